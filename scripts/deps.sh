@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the benchmarks need; only what is missing.
+set -euo pipefail
+pkgs=(
+  cmake ninja-build pkg-config g++ clang
+  libwxgtk3.2-dev
+  libgl-dev libglx-dev libx11-dev libxrandr-dev libxtst-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
+  libasound2-dev libblkid-dev
+  libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  at-spi2-core python3-pyatspi dbus-x11 dbus
+  xserver-xorg-core xserver-xorg-video-dummy
+  hyperfine poppler-utils
+  util-linux procps iproute2
+)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
