@@ -1,0 +1,12 @@
+#include "GlWindowLayer.h"
+
+#include <glwin/glut.h>
+
+#include <cstdlib>
+
+void CreateReportGlWindow()
+{
+    // The trailing line end keeps this an ordinary window rather than the layer's own
+    // share-context window; the number it returns is not needed.
+    __glutCreateWindowWithExit("share_context\n", std::exit);
+}

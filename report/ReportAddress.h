@@ -1,0 +1,18 @@
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <functional>
+
+// The experience-report address: the site, the report script and a query carrying the six
+// summary lines (operating system, processor type, speed, count, renderer, memory), with the
+// characters a command interpreter would act on replaced. A missing line counts as empty.
+wxString BuildReportAddress(const wxString& siteAddress, const wxArrayString& summary);
+
+// The site address this build was configured with.
+wxString ConfiguredSiteAddress();
+
+// Asks systemReport for the summary and builds the address from it with the configured site.
+using SystemReportFunction = std::function<void(int count, char** vector, wxArrayString& lines)>;
+wxString ExperienceReportAddress(const SystemReportFunction& systemReport);

@@ -1,0 +1,80 @@
+// sgsysinfo: the launcher's system report on the command line, for support requests.
+#include "ReportAddress.h"
+#include "ReportOptions.h"
+#include "SystemReport.h"
+#include "ToolOptions.h"
+
+#include <wx/init.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+const char usage[] =
+    "Usage: sgsysinfo OPTION...\n"
+    "Prints the system report of the Starglass Mars launcher.\n"
+    "\n"
+    "  -O  operating system        -M  memory\n"
+    "  -P  processor               -H  hard drives\n"
+    "  -G  graphics (OpenGL)       -S  sockets\n"
+    "  -A  all six sections        -R  one-line summary (six lines)\n"
+    "  --report-address  the experience-report address\n"
+    "  --help            this text\n"
+    "\n"
+    "Letters may be combined (-OP) and written in either case. Graphics, the summary and\n"
+    "the address need an X display with OpenGL.\n";
+
+bool Write(const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    return std::fwrite(bytes.data(), 1, bytes.length(), stdout) == bytes.length();
+}
+}
+
+int main(int argc, char** argv)
+{
+    const ToolOptions options = ToolOptions::Parse(argc, argv);
+    if (!options.error.empty())
+    {
+        std::fprintf(stderr, "sgsysinfo: %s (try --help)\n", options.error.c_str());
+        return 2;
+    }
+    if (options.help)
+    {
+        std::fputs(usage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
+    wxInitializer initializer;
+    if (!initializer.IsOk())
+    {
+        std::fputs("sgsysinfo: cannot initialise the string library\n", stderr);
+        return 1;
+    }
+
+    bool written = true;
+    if (!options.reportOptions.empty())
+    {
+        std::vector<char*> vector;
+        for (const std::string& option : options.reportOptions)
+            vector.push_back(const_cast<char*>(option.c_str()));
+        wxArrayString lines;
+        RunSystemReport(static_cast<int>(vector.size()), vector.data(), lines);
+        // The summary's six elements come last and carry no line end of their own.
+        const bool summary = ReportOptions::Parse(static_cast<int>(vector.size()), vector.data()).summary;
+        const size_t summaryStart = summary && lines.GetCount() >= 6 ? lines.GetCount() - 6 : lines.GetCount();
+        for (size_t i = 0; i < lines.GetCount(); ++i)
+            written = Write(i < summaryStart ? lines[i] : lines[i] + "\n") && written;
+    }
+    if (options.reportAddress)
+    {
+        written = Write(ExperienceReportAddress(RunSystemReport) + "\n") && written;
+    }
+    if (std::fflush(stdout) != 0 || !written)
+    {
+        std::fputs("sgsysinfo: cannot write the report\n", stderr);
+        return 1;
+    }
+    return 0;
+}
