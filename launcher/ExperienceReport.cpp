@@ -1,0 +1,6 @@
+#include "ExperienceReport.h"
+
+// STUB until the experience report lands: does nothing.
+void OpenExperienceReport()
+{
+}

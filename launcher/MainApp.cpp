@@ -1,0 +1,19 @@
+#include "MainApp.h"
+#include "MainWindow.h"
+
+#include <wx/image.h>
+
+#include "SystemReport.h"
+
+bool MainApp::OnInit()
+{
+    // The base class would parse the command line and refuse unknown options; the launcher takes none.
+    wxImage::AddHandler(new wxJPEGHandler);
+    new MainWindow(nullptr, "hidden");
+    return true;
+}
+
+void MainApp::SystemReport(int count, char** vector, wxArrayString& lines)
+{
+    RunSystemReport(count, vector, lines);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <wx/app.h>
+#include <wx/arrstr.h>
+
+// The application object: opens the main window and hands report requests to the system report.
+class MainApp : public wxApp
+{
+public:
+    bool OnInit() override;
+
+    // Appends the lines that the option strings of vector ask for (for example "-P") to lines.
+    void SystemReport(int count, char** vector, wxArrayString& lines);
+};
+
+wxDECLARE_APP(MainApp);

@@ -1,0 +1,220 @@
+#include "MainWindow.h"
+#include "AppButton.h"
+#include "CommandIds.h"
+#include "DemoFinder.h"
+#include "DesktopOpener.h"
+#include "ExperienceReport.h"
+#include "NotebookWindow.h"
+#include "SiteAddress.h"
+#include "TextWindow.h"
+
+#include <wx/dcclient.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+
+namespace
+{
+const int maxButtons = 20;
+
+const char* const commandLabels[] = {
+    "Overview",
+    "Starglass Mars Users Manual",
+    "Lumenweft Brochure",
+    "Lumenweft Technology Description",
+    "Check Your System Configuration",
+    "Report Your Experience",
+    "Go To Quillmark Web Site",
+    "Buy full-featured Starglass Mars",
+    "Exit",
+};
+
+// A label is for the eye only: bytes that are not UTF-8 show as replacement characters.
+wxString ReadableText(const std::string& bytes)
+{
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (!text.empty() || bytes.empty())
+        return text;
+    for (unsigned char byte : bytes)
+        text += byte < 0x80 ? wxUniChar(byte) : wxUniChar(0xFFFD);
+    return text;
+}
+
+// The text between the first underscore and the first full stop after it, first letter a-z in upper case.
+std::string BaseName(const std::string& path)
+{
+    const std::size_t underscore = path.find('_');
+    std::string base = underscore == std::string::npos ? std::string() : path.substr(underscore + 1);
+    base = base.substr(0, base.find('.'));
+    if (!base.empty() && base[0] >= 'a' && base[0] <= 'z')
+        base[0] = static_cast<char>(base[0] - 'a' + 'A');
+    return base;
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
+    EVT_PAINT(MainWindow::OnPaint)
+    EVT_CHAR(MainWindow::OnChar)
+    EVT_BUTTON(ID_OVERVIEW, MainWindow::OnCommand)
+    EVT_BUTTON(ID_USERS_MANUAL, MainWindow::OnCommand)
+    EVT_BUTTON(ID_BROCHURE, MainWindow::OnCommand)
+    EVT_BUTTON(ID_TECH_DESCRIPTION, MainWindow::OnCommand)
+    EVT_BUTTON(ID_SYSTEM_CONFIG, MainWindow::OnCommand)
+    EVT_BUTTON(ID_REPORT, MainWindow::OnCommand)
+    EVT_BUTTON(ID_WEB_SITE, MainWindow::OnCommand)
+    EVT_BUTTON(ID_BUY, MainWindow::OnCommand)
+    EVT_BUTTON(ID_EXIT, MainWindow::OnCommand)
+    EVT_BUTTON(ID_EXIT + 1, MainWindow::OnCommand)
+    // Key events go to the focused child; the hook sees Escape wherever the focus is.
+    EVT_CHAR_HOOK(MainWindow::OnCharHook)
+wxEND_EVENT_TABLE()
+
+MainWindow::MainWindow(wxWindow* parent, const wxString& title)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFRAME_NO_TASKBAR),
+      m_textWindow(nullptr),
+      m_notebookWindow(nullptr),
+      m_buttonCount(0),
+      m_buttons(),
+      m_background(nullptr)
+{
+    // No window manager is asked for full-screen mode: the window itself covers the display.
+    SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+    LoadBackground();
+
+    m_topSizer = new wxBoxSizer(wxVERTICAL);
+    m_rowSizer = new wxBoxSizer(wxHORIZONTAL);
+    // One column, as many rows as buttons: wx 3.2 treats a row count as a hard limit, so none is given.
+    m_commandSizer = new wxFlexGridSizer(0, 1, 15, 10);
+    m_demoSizer = new wxFlexGridSizer(0, 1, 5, 10);
+    // Centred in both directions; wx 3.2 rejects the centring flag along a box sizer's own direction,
+    // where it has no effect anyway, so only the cross direction is named.
+    m_rowSizer->Add(m_commandSizer, 1, wxALL | wxALIGN_CENTRE_VERTICAL, 40);
+    m_rowSizer->Add(m_demoSizer, 1, wxALL | wxALIGN_CENTRE_VERTICAL, 40);
+    m_topSizer->Add(m_rowSizer, 1, wxALL | wxALIGN_CENTRE_HORIZONTAL, 20);
+
+    for (const char* label : commandLabels)
+    {
+        wxButton* button = new wxButton(this, ID_OVERVIEW + m_buttonCount, label, wxDefaultPosition,
+                                        wxSize(-1, -1), 0);
+        m_buttons[m_buttonCount] = button;
+        m_commandSizer->Add(button, 0, wxEXPAND, 0);
+        ++m_buttonCount;
+    }
+    AddDemoButtons();
+
+    SetAutoLayout(true);
+    SetSizer(m_topSizer);
+    Layout();
+    Show(true);
+}
+
+MainWindow::~MainWindow()
+{
+    // The open secondary windows are children of this one; their destructors clear the references.
+    delete m_textWindow;
+    delete m_notebookWindow;
+    delete m_background;
+}
+
+void MainWindow::LoadBackground()
+{
+    if (!wxFileExists("mars.jpg"))
+        return;
+    wxImage image;
+    {
+        // A picture that does not decode must not raise a message box; it counts as no picture.
+        wxLogNull quiet;
+        if (!image.LoadFile("mars.jpg", wxBITMAP_TYPE_ANY) || !image.IsOk())
+            return;
+    }
+    m_background = new wxBitmap(image);
+    const wxSize window = GetSize();
+    Move((window.x - image.GetWidth()) / 2, (window.y - image.GetHeight()) / 2);
+    SetClientSize(image.GetWidth(), image.GetHeight());
+    SetBackgroundColour(wxColour(0, 0, 0));
+}
+
+void MainWindow::AddDemoButtons()
+{
+    for (const std::string& path : FindDemoPrograms(maxButtons - m_buttonCount))
+    {
+        const wxString label = wxString(' ', 8) + ReadableText(BaseName(path)) + " Demo        ";
+        AppButton* button = new AppButton(this, label, path);
+        m_buttons[m_buttonCount] = button;
+        m_demoSizer->Add(button, 0, wxEXPAND, 0);
+        ++m_buttonCount;
+    }
+}
+
+void MainWindow::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (!m_background)
+        return;
+    const wxSize window = GetSize();
+    const int width = m_background->IsOk() ? m_background->GetWidth() : 0;
+    const int height = m_background->IsOk() ? m_background->GetHeight() : 0;
+    dc.DrawBitmap(*m_background, (window.x - width) / 2, (window.y - height) / 2, false);
+}
+
+void MainWindow::OnChar(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE)
+        return;
+    Destroy();
+    std::exit(0);
+}
+
+void MainWindow::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        OnChar(event);
+    else
+        event.Skip();
+}
+
+void MainWindow::OnCommand(wxCommandEvent& event)
+{
+    const wxString base = "..";
+    const int id = event.GetId();
+    if (id > ID_OVERVIEW && id <= ID_EXIT && id != ID_SYSTEM_CONFIG)
+        Show(false);
+    switch (id)
+    {
+    case ID_OVERVIEW:
+        if (!m_textWindow)
+            m_textWindow = new TextWindow(this, wxString::Format("%s/doc/sgMarsReadMe.txt", base));
+        break;
+    case ID_USERS_MANUAL:
+        OpenWithDesktop(wxString::Format("%s/doc/sgMarsUsersManual.pdf", base));
+        break;
+    case ID_BROCHURE:
+        OpenWithDesktop(wxString::Format("%s/doc/lmwToolkit.pdf", base));
+        break;
+    case ID_TECH_DESCRIPTION:
+        OpenWithDesktop(wxString::Format("%s/doc/lmwTechnologyDescription.pdf", base));
+        break;
+    case ID_SYSTEM_CONFIG:
+        if (!m_notebookWindow)
+            m_notebookWindow = new NotebookWindow(this);
+        break;
+    case ID_REPORT:
+        OpenExperienceReport();
+        break;
+    case ID_WEB_SITE:
+        OpenWithDesktop(SiteAddress);
+        break;
+    case ID_BUY:
+        OpenWithDesktop(wxString(SiteAddress) + "/MarsCD.html");
+        break;
+    case ID_EXIT:
+        Destroy();
+        std::exit(0);
+    default:
+        break;
+    }
+    if (id > ID_OVERVIEW && id < ID_EXIT && id != ID_SYSTEM_CONFIG)
+        Show(true);
+}

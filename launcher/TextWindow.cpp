@@ -1,0 +1,79 @@
+#include "TextWindow.h"
+#include "CommandIds.h"
+#include "MainWindow.h"
+
+#include <wx/filefn.h>
+
+namespace
+{
+const wxColour paper(235, 235, 225);
+}
+
+wxBEGIN_EVENT_TABLE(TextWindow, wxFrame)
+    EVT_CHAR(TextWindow::OnChar)
+    EVT_BUTTON(ID_CLOSE, TextWindow::OnCloseButton)
+    // The text view or the button holds the focus; the hook sees Escape anyway.
+    EVT_CHAR_HOOK(TextWindow::OnCharHook)
+wxEND_EVENT_TABLE()
+
+TextWindow::TextWindow(MainWindow* owner, const wxString& path)
+    : wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR),
+      m_owner(owner)
+{
+    m_owner->Show(false);
+    SetBackgroundColour(paper);
+    m_text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                            wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxHSCROLL);
+    m_text->SetBackgroundColour(paper);
+    m_text->SetFont(wxFont(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           wxEmptyString, wxFONTENCODING_DEFAULT));
+    SetTitle("Demo Overview");
+    if (wxFileExists(path))
+        m_text->LoadFile(path);
+    else
+        m_text->WriteText(wxString::Format("Can't load file %s", path));
+    m_closeButton = new wxButton(this, ID_CLOSE, "Close", wxDefaultPosition, wxSize(-1, -1), 0);
+    m_sizer = new wxBoxSizer(wxVERTICAL);
+    // wx 3.2 rejects centring flags that wxEXPAND or the sizer's direction make meaningless.
+    m_sizer->Add(m_text, 1, wxEXPAND | wxALL, 0);
+    m_sizer->Add(m_closeButton, 0, wxALL | wxALIGN_CENTRE_HORIZONTAL, 5);
+    SetAutoLayout(true);
+    SetSizer(m_sizer);
+    Layout();
+    Show(true);
+}
+
+TextWindow::~TextWindow()
+{
+    // Also reached when the system closes the window: the main window must come back either way.
+    m_owner->Show(true);
+    m_owner->m_textWindow = nullptr;
+}
+
+void TextWindow::CloseWindow()
+{
+    m_owner->Show(true);
+    m_owner->m_textWindow = nullptr;
+    Destroy();
+}
+
+void TextWindow::OnChar(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        CloseWindow();
+}
+
+void TextWindow::OnCloseButton(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_CLOSE)
+        CloseWindow();
+}
+
+void TextWindow::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        CloseWindow();
+    else
+        event.Skip();
+}
