@@ -1,20 +1,140 @@
 #include "NotebookWindow.h"
+
+#include "CommandIds.h"
+#include "MainApp.h"
 #include "MainWindow.h"
 
-// STUB: the owner stores this window after the constructor returns, so closing waits for the event loop.
-NotebookWindow::NotebookWindow(MainWindow* owner)
-    : wxFrame(owner, wxID_ANY, wxEmptyString),
-      m_owner(owner)
+#include <wx/font.h>
+
+namespace
 {
-    CallAfter([this] {
-        m_owner->Show(true);
-        m_owner->m_notebookWindow = nullptr;
-        Destroy();
-    });
+struct Tab
+{
+    const char* title;
+    char letter;
+};
+
+const Tab tabs[] = {
+    {"Operating System", 'O'},
+    {"Processor", 'P'},
+    {"Graphics", 'G'},
+    {"Memory", 'M'},
+    {"Hard Drives", 'H'},
+    {"Socket", 'S'},
+};
+
+const wxColour background(235, 235, 225);
+}
+
+wxBEGIN_EVENT_TABLE(NotebookWindow, wxFrame)
+    EVT_NOTEBOOK_PAGE_CHANGED(ID_NOTEBOOK, NotebookWindow::OnPageChanged)
+    EVT_CHAR(NotebookWindow::OnChar)
+    EVT_BUTTON(ID_CLOSE, NotebookWindow::OnCloseButton)
+    EVT_CHAR_HOOK(NotebookWindow::OnCharHook)
+wxEND_EVENT_TABLE()
+
+NotebookWindow::NotebookWindow(MainWindow* owner)
+    : wxFrame(owner, wxID_ANY, "System Overview", wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR, "frame"),
+      m_sizer(nullptr),
+      m_text(),
+      m_closeButton(nullptr),
+      m_owner(owner),
+      m_notebook(nullptr)
+{
+    m_owner->Show(false);
+    SetBackgroundColour(background);
+
+    m_notebook = new wxNotebook(this, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    const wxFont font(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                      wxFONTENCODING_DEFAULT);
+    for (int i = 0; i < PageCount; ++i)
+    {
+        m_text[i] = new wxTextCtrl(m_notebook, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, -1),
+                                   wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH, wxDefaultValidator, "text");
+        m_text[i]->SetBackgroundColour(background);
+        m_text[i]->SetFont(font);
+    }
+    // Every text control exists before the first page is added, in case adding it selects it.
+    for (int i = 0; i < PageCount; ++i)
+        m_notebook->AddPage(m_text[i], tabs[i].title, false, -1);
+
+    m_closeButton = new wxButton(this, ID_CLOSE, "Close", wxDefaultPosition, wxSize(-1, -1), 0,
+                                 wxDefaultValidator, "button");
+
+    m_sizer = new wxBoxSizer(wxVERTICAL);
+    m_sizer->Add(m_notebook, 1, wxEXPAND | wxALL | wxALIGN_CENTRE, 0);
+    m_sizer->Add(m_closeButton, 0, wxALL | wxALIGN_CENTRE, 5);
+
+    SetAutoLayout(true);
+    SetSizer(m_sizer);
+    Layout();
+    Show(true);
+
+    // Fills the Processor text and then the Operating System text, which stays shown.
+    m_notebook->SetSelection(1);
+    m_notebook->SetSelection(0);
 }
 
 NotebookWindow::~NotebookWindow()
 {
+    // Also reached when the system closes the window or the owner deletes it. Deletion is
+    // deferred, so by now the owner may already hold a newer window: leave that one alone.
+    if (!m_owner->IsBeingDeleted())
+        m_owner->Show(true);
+    if (m_owner->m_notebookWindow == this)
+        m_owner->m_notebookWindow = nullptr;
+}
+
+void NotebookWindow::OnPageChanged(wxBookCtrlEvent& event)
+{
+    const int page = event.GetSelection();
+    if (page < 0 || page >= PageCount)
+        return;
+    wxTextCtrl* text = m_text[page];
+    text->Clear();
+    if (m_pageText[page].empty())
+    {
+        wxArrayString lines;
+        wxString option = wxString::Format("-%c", tabs[page].letter);
+        wxCharBuffer optionBytes = option.utf8_str();
+        char* vector[] = {optionBytes.data()};
+        wxGetApp().SystemReport(1, vector, lines);
+        for (const wxString& line : lines)
+            m_pageText[page] += line;
+    }
+    text->WriteText(m_pageText[page]);
+    text->SetInsertionPoint(0);
+    Refresh(true, nullptr);
+}
+
+void NotebookWindow::OnChar(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        CloseWindow();
+}
+
+void NotebookWindow::OnCloseButton(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_CLOSE)
+        CloseWindow();
+}
+
+void NotebookWindow::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        CloseWindow();
+    else
+        event.Skip();
+}
+
+void NotebookWindow::CloseWindow()
+{
+    // A second close request can arrive before the deferred deletion.
+    if (IsBeingDeleted())
+        return;
     m_owner->Show(true);
-    m_owner->m_notebookWindow = nullptr;
+    if (m_owner->m_notebookWindow == this)
+        m_owner->m_notebookWindow = nullptr;
+    Destroy();
 }

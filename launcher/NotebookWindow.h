@@ -1,15 +1,43 @@
 #pragma once
 
+#include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 class MainWindow;
 
-// STUB until the system configuration window lands: it opens nothing and closes itself at once.
+// The system configuration window: one tab per report section, each filled by the system report
+// the first time it is shown and kept while the window lives. The main window stays hidden
+// while it is open.
 class NotebookWindow : public wxFrame
 {
 public:
     explicit NotebookWindow(MainWindow* owner);
     ~NotebookWindow() override;
 
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnCloseButton(wxCommandEvent& event);
+
+private:
+    enum
+    {
+        PageCount = 6
+    };
+
+    // Escape closes the window whichever control has the focus.
+    void OnCharHook(wxKeyEvent& event);
+    void CloseWindow();
+
+    wxBoxSizer* m_sizer;
+    wxString m_pageText[PageCount];
+    // One read-only view per tab: a GTK notebook page cannot be shared between tabs.
+    wxTextCtrl* m_text[PageCount];
+    wxButton* m_closeButton;
     MainWindow* m_owner;
+    wxNotebook* m_notebook;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -28,16 +28,11 @@ wxString BuildReportAddress(const wxString& siteAddress, const wxArrayString& su
     return address;
 }
 
-wxString ConfiguredSiteAddress()
-{
-    return wxString::FromUTF8(SG_SITE_ADDRESS);
-}
-
-wxString ExperienceReportAddress(const SystemReportFunction& systemReport)
+wxString ExperienceReportAddress(const wxString& siteAddress, const SystemReportFunction& systemReport)
 {
     char summaryOption[] = "-R";
     char* vector[] = {summaryOption};
     wxArrayString summary;
     systemReport(1, vector, summary);
-    return BuildReportAddress(ConfiguredSiteAddress(), summary);
+    return BuildReportAddress(siteAddress, summary);
 }

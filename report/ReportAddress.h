@@ -10,9 +10,6 @@
 // characters a command interpreter would act on replaced. A missing line counts as empty.
 wxString BuildReportAddress(const wxString& siteAddress, const wxArrayString& summary);
 
-// The site address this build was configured with.
-wxString ConfiguredSiteAddress();
-
-// Asks systemReport for the summary and builds the address from it with the configured site.
+// Asks systemReport for the summary and builds the address from it.
 using SystemReportFunction = std::function<void(int count, char** vector, wxArrayString& lines)>;
-wxString ExperienceReportAddress(const SystemReportFunction& systemReport);
+wxString ExperienceReportAddress(const wxString& siteAddress, const SystemReportFunction& systemReport);

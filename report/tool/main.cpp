@@ -1,6 +1,7 @@
 // sgsysinfo: the launcher's system report on the command line, for support requests.
 #include "ReportAddress.h"
 #include "ReportOptions.h"
+#include "SiteAddress.h"
 #include "SystemReport.h"
 #include "ToolOptions.h"
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
     }
     if (options.reportAddress)
     {
-        written = Write(ExperienceReportAddress(RunSystemReport) + "\n") && written;
+        written = Write(ExperienceReportAddress(wxString::FromUTF8(SiteAddress), RunSystemReport) + "\n") && written;
     }
     if (std::fflush(stdout) != 0 || !written)
     {

@@ -69,12 +69,10 @@ TEST(ReportAddress, MissingSummaryLinesCountAsEmpty)
               "%26amp;os=Linux%26amp;cpu=Xeon%26amp;cpuspeed=%26amp;ncpu=%26amp;glrenderer=%26amp;mem=");
 }
 
-TEST(ReportAddress, ExperienceReportAsksForTheSummaryOnceAndUsesTheConfiguredSite)
+TEST(ReportAddress, ExperienceReportAsksForTheSummaryOnceAndBuildsTheAddressFromIt)
 {
-    if (ConfiguredSiteAddress() != "http://www.example.com")
-        GTEST_SKIP() << "built with another SiteAddress";
     std::vector<std::vector<std::string>> calls;
-    const wxString address = ExperienceReportAddress([&](int count, char** vector, wxArrayString& lines) {
+    const wxString address = ExperienceReportAddress("http://www.example.com", [&](int count, char** vector, wxArrayString& lines) {
         EXPECT_TRUE(lines.IsEmpty());
         calls.emplace_back(vector, vector + count);
         for (const char* value : {"os", "cpu", "1 MHz", "2", "r", "3 MB"})
