@@ -1,0 +1,90 @@
+// Callback registration, redisplay requests and the default callbacks.
+#include "Diagnostics.h"
+#include "LayerState.h"
+#include "LayerWindows.h"
+
+namespace glwin {
+
+void DefaultDisplay(int window)
+{
+    ReportWarning("The following is a new check for GLUT 3.0; update your code.");
+    ReportFatalError("redisplay needed for window %d, but no display callback.", window);
+}
+
+void DefaultReshape(int, int width, int height)
+{
+    LayerWindow* current = Layer().currentWindow;
+    if (!current) return;
+    Platform& platform = LayerPlatform();
+    if (platform.CurrentContext() != current->renderingContext ||
+        platform.CurrentDeviceContext() != current->deviceContext) {
+        platform.MakeCurrent(current->deviceContext, current->renderingContext);
+    }
+    glViewport(0, 0, width, height);
+}
+
+namespace {
+
+void RequestRedisplay(LayerWindow* window, unsigned bits)
+{
+    if (!window) return;
+    if (window->visibilityState != GLUT_HIDDEN && window->visibilityState != GLUT_FULLY_COVERED && window->shown)
+        QueueWork(window, bits);
+}
+
+}  // namespace
+
+}  // namespace glwin
+
+using namespace glwin;
+
+extern "C" {
+
+void glutDisplayFunc(GlutDisplayFunc func)
+{
+    if (!func) ReportFatalError("NULL display callback not allowed in GLUT 3.0; update your code.");
+    Layer().currentWindow->display = func;
+}
+
+void glutReshapeFunc(GlutReshapeFunc func)
+{
+    Layer().currentWindow->reshape = func ? func : DefaultReshape;
+}
+
+void glutMouseFunc(GlutMouseFunc func)
+{
+    Layer().currentWindow->mouse = func;
+}
+
+void glutWheelFunc(GlutWheelFunc func)
+{
+    Layer().currentWindow->wheel = func;
+}
+
+void glutMotionFunc(GlutMotionFunc func)
+{
+    Layer().currentWindow->motion = func;
+}
+
+void glutPassiveMotionFunc(GlutPassiveMotionFunc func)
+{
+    Layer().currentWindow->passiveMotion = func;
+}
+
+void glutEntryFunc(GlutEntryFunc func)
+{
+    Layer().currentWindow->entry = func;
+}
+
+void glutPostRedisplay(void)
+{
+    RequestRedisplay(Layer().currentWindow, RedisplayWork);
+}
+
+void glutPostWindowRedisplay(int win)
+{
+    LayerState& layer = Layer();
+    if (win >= 1 && win <= layer.windowTableSize) RequestRedisplay(layer.windowTable[win - 1], RedisplayWork);
+}
+
+}  // extern "C"

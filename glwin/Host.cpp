@@ -1,0 +1,17 @@
+#include <glwin/glwin_host.h>
+
+#include "LayerState.h"
+
+namespace glwin {
+
+int HostEventFileDescriptor()
+{
+    return Layer().connectionOpen ? LayerPlatform().EventFileDescriptor() : -1;
+}
+
+void HostDispatchPendingEvents()
+{
+    if (Layer().connectionOpen) LayerPlatform().DispatchPendingEvents();
+}
+
+}  // namespace glwin

@@ -1,0 +1,18 @@
+// For programs that run their own event loop and never the layer's (the launcher): the layer's
+// display connection to watch, and a call that hands it the events waiting there. Not exported.
+#ifndef GLWIN_GLWIN_HOST_H
+#define GLWIN_GLWIN_HOST_H
+
+namespace glwin {
+
+// File descriptor of the layer's display connection, or -1 while none is open.
+int HostEventFileDescriptor();
+
+// Handles every event already queued or readable on the layer's connection; never blocks.
+// Call it when the descriptor becomes readable and after each call into the layer, since
+// the connection may have read events into its queue meanwhile.
+void HostDispatchPendingEvents();
+
+}  // namespace glwin
+
+#endif
