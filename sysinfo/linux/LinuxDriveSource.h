@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DriveSource.h"
+
+// The mount table, statvfs and libblkid. Roots are mount points.
+class LinuxDriveSource : public DriveSource {
+public:
+    bool OpenKernel() override;
+    void CloseKernel() override;
+    bool HasDiskFreeSpaceEx() override;
+    bool UsesDriveLetters() override;
+    uint32_t GetLogicalDrives() override;
+    std::vector<std::string> GetMountRoots() override;
+    int32_t GetDriveType(const std::string& root) override;
+    bool GetDiskFreeSpaceEx(const std::string& root, uint64_t& totalBytes, uint64_t& totalFreeBytes) override;
+    bool GetDiskFreeSpace(const std::string& root, uint32_t& sectorsPerCluster, uint32_t& bytesPerSector,
+                          uint32_t& freeClusters, uint32_t& totalClusters) override;
+    bool GetVolumeInformation(const std::string& root, std::string& volumeName, uint32_t& serialNumber,
+                              std::string& fileSystemName) override;
+
+    // Drive type of a mount entry: 1 (no drive), 2 removable, 3 fixed, 4 network, 5 CD-ROM.
+    static int32_t Classify(const std::string& device, const std::string& type);
+    // The first eight hex digits of a volume id, as a number (a FAT id gives its serial).
+    static uint32_t SerialFromUuid(const std::string& uuid);
+
+private:
+    struct Mount {
+        std::string device;
+        std::string type;
+    };
+    std::map<std::string, Mount> m_mounts;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "LocaleSource.h"
+
+// The user's locale from the environment through newlocale and nl_langinfo_l.
+class LinuxLocaleSource : public LocaleSource {
+public:
+    uint32_t GetKeyboardLayout() override;
+    bool GetLocaleInfo(uint32_t locale, Field field, std::string& text) override;
+    uint16_t GetSystemDefaultLangID() override;
+    uint32_t VerLanguageName(uint16_t langId, std::string& name) override;
+    bool GetTimeZoneStandardName(std::string& name) override;
+
+    // Windows code page of a character-set name; 0 when there is none.
+    static int CodePage(const std::string& codeset);
+    // True when a time pattern writes the hour in 24-hour form.
+    static bool Uses24Hour(const std::string& timeFormat);
+    // The LANG value of a system locale file's content, "C" when it sets none.
+    static std::string SystemLocaleName(const std::string& content);
+};

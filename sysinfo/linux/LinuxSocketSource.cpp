@@ -1,0 +1,98 @@
+#include "LinuxSocketSource.h"
+
+#include <gnu/libc-version.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Largest UDP payload over IPv4: 65535 less the IP and UDP headers.
+const uint64_t kMaxUdpPayload = 65507;
+
+}  // namespace
+
+LinuxSocketSource::~LinuxSocketSource()
+{
+    Cleanup();
+}
+
+int32_t LinuxSocketSource::Startup(uint16_t versionRequested, SocketLibraryData& data)
+{
+    Cleanup();
+    m_socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (m_socket < 0)
+        return errno ? errno : -1;
+    data.version = versionRequested;
+    data.highVersion = versionRequested;
+    data.description = std::string("Linux sockets (glibc ") + gnu_get_libc_version() + ")";
+    data.systemStatus = "Running";
+    rlimit limit{};
+    data.maxSockets = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? uint64_t(limit.rlim_cur) : 0;
+    data.maxUdpDatagram = kMaxUdpPayload;
+    return 0;
+}
+
+void LinuxSocketSource::Cleanup()
+{
+    if (m_socket >= 0)
+        close(m_socket);
+    m_socket = -1;
+}
+
+bool LinuxSocketSource::GetHostName(std::string& name)
+{
+    char buffer[128] = {};
+    if (gethostname(buffer, sizeof buffer - 1) != 0)
+        return false;
+    name = buffer;
+    return true;
+}
+
+bool LinuxSocketSource::LookupHost(const std::string& name, std::vector<std::vector<uint8_t>>& addresses)
+{
+    addresses.clear();
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    // One entry per address, as a host entry lists them.
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(name.c_str(), nullptr, &hints, &result) != 0 || !result)
+        return false;
+    for (const addrinfo* entry = result; entry; entry = entry->ai_next) {
+        if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in))
+            continue;
+        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&address->sin_addr.s_addr);
+        addresses.emplace_back(bytes, bytes + 4);
+    }
+    freeaddrinfo(result);
+    return !addresses.empty();
+}
+
+bool LinuxSocketSource::GetComputerName(std::string& name)
+{
+    utsname names{};
+    if (uname(&names) != 0)
+        return false;
+    name = names.nodename;
+    return true;
+}
+
+bool LinuxSocketSource::GetUserName(std::string& name)
+{
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found || !found->pw_name)
+        return false;
+    name = found->pw_name;
+    return true;
+}

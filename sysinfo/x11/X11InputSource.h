@@ -1,0 +1,11 @@
+#pragma once
+
+#include "InputSource.h"
+
+// Keyboard and pointer settings through a display connection of its own,
+// opened for each query and closed again.
+class X11InputSource : public InputSource {
+public:
+    bool QueryKeyboard(KeyboardFacts& facts) override;
+    void QueryMouse(MouseFacts& facts) override;
+};
