@@ -1,0 +1,119 @@
+#include "OpenMainWindow.h"
+#include "TextWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TextWindow* OpenOverview(MainWindow* window)
+{
+    SendCommand(window, 1002);
+    PumpUntil([&] { return window->m_textWindow && window->m_textWindow->IsShownOnScreen(); });
+    return window->m_textWindow;
+}
+
+void PressEscape(TextWindow* textWindow)
+{
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(textWindow->m_text);
+    textWindow->GetEventHandler()->ProcessEvent(key);
+}
+} // namespace
+
+TEST(TextWindowTest, ShowsTheReadMeReadOnlyUnwrappedFromItsFirstLine)
+{
+    ScratchCd cd;
+    const std::string longLine = "first line " + std::string(600, 'x') + " end";
+    std::string content = longLine + "\n";
+    for (int i = 2; i <= 400; ++i)
+        content += "line " + std::to_string(i) + "\n";
+    ScratchCd::Write(cd.doc + "/sgMarsReadMe.txt", content);
+    OpenMainWindow window;
+    TextWindow* text = OpenOverview(window.window);
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(text->GetTitle(), "Demo Overview");
+    EXPECT_EQ(text->m_text->GetValue(), wxString(content));
+    EXPECT_FALSE(text->m_text->IsEditable());
+    const wxFont font = text->m_text->GetFont();
+    EXPECT_EQ(font.GetPointSize(), 10);
+    EXPECT_TRUE(font.IsFixedWidth());
+    EXPECT_EQ(text->m_text->GetBackgroundColour(), wxColour(235, 235, 225));
+    EXPECT_EQ(text->GetBackgroundColour(), wxColour(235, 235, 225));
+    EXPECT_EQ(text->m_closeButton->GetLabel(), "Close");
+    EXPECT_EQ(text->m_closeButton->GetId(), 1001);
+
+    PumpUntil([&] { return text->m_text->PositionToCoords(0) != wxDefaultPosition; });
+    const wxPoint start = text->m_text->PositionToCoords(0);
+    const wxPoint end = text->m_text->PositionToCoords(static_cast<long>(longLine.size()) - 1);
+    // The view starts at the first line, and the long line runs on past the right edge unbroken.
+    EXPECT_EQ(text->m_text->GetInsertionPoint(), 0);
+    EXPECT_GE(start.y, 0);
+    EXPECT_LT(start.y, text->m_text->GetClientSize().y / 4);
+    EXPECT_EQ(end.y, start.y);
+    EXPECT_GT(end.x, text->m_text->GetClientSize().x);
+}
+
+TEST(TextWindowTest, MissingReadMeShowsWhereItLooked)
+{
+    for (bool folder : {false, true})
+    {
+        SCOPED_TRACE(folder ? "a folder in its place" : "no file");
+        ScratchCd cd;
+        if (folder)
+            mkdir((cd.doc + "/sgMarsReadMe.txt").c_str(), 0755);
+        OpenMainWindow window;
+        TextWindow* text = OpenOverview(window.window);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->m_text->GetValue(), "Can't load file ../doc/sgMarsReadMe.txt");
+        EXPECT_EQ(text->GetTitle(), "Demo Overview");
+    }
+}
+
+TEST(TextWindowTest, EscapeAndCloseBringTheMainWindowBackAndAllowANewWindow)
+{
+    ScratchCd cd;
+    ScratchCd::Write(cd.doc + "/sgMarsReadMe.txt", "read me\n");
+    OpenMainWindow window;
+    const std::function<void(TextWindow*)> closers[] = {
+        PressEscape,
+        [](TextWindow* text) {
+            wxCommandEvent click(wxEVT_BUTTON, 1001);
+            click.SetEventObject(text->m_closeButton);
+            text->m_closeButton->GetEventHandler()->ProcessEvent(click);
+        },
+        [](TextWindow* text) { text->Close(true); },
+    };
+    TextWindow* previous = nullptr;
+    for (const auto& close : closers)
+    {
+        TextWindow* text = OpenOverview(window.window);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text, previous);
+        EXPECT_FALSE(window->IsShown());
+        close(text);
+        EXPECT_TRUE(PumpUntil([&] { return !wxTopLevelWindows.Find(text); }));
+        EXPECT_TRUE(window->IsShown());
+        EXPECT_EQ(window->m_textWindow, nullptr);
+        previous = text;
+    }
+}
+
+TEST(TextWindowTest, OtherKeysDoNothing)
+{
+    ScratchCd cd;
+    OpenMainWindow window;
+    TextWindow* text = OpenOverview(window.window);
+    ASSERT_NE(text, nullptr);
+    for (int code : {int('a'), int(WXK_RETURN), int(WXK_SPACE)})
+    {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = code;
+        text->GetEventHandler()->ProcessEvent(key);
+    }
+    Pump();
+    EXPECT_EQ(window->m_textWindow, text);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(text->m_text->GetValue(), "Can't load file ../doc/sgMarsReadMe.txt");
+}

@@ -1,0 +1,201 @@
+"""Drives the real sglauncher on a private Xvfb, as a user and a screen reader would."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+def wait_for(condition, timeout=15.0, what="condition"):
+    """Polls condition() until it returns something true; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.02)
+
+
+class Display:
+    """A private 1280 x 1024 Xvfb, so that pointer, focus and screen size belong to this test alone."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "+extension", "GLX", "+extension", "RANDR"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+        os.environ["DISPLAY"] = self.name
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def x(*command):
+    return subprocess.run(command, capture_output=True, text=True).stdout
+
+
+def window_facts(window):
+    facts = {}
+    for line in x("xwininfo", "-id", window).splitlines():
+        key, _, value = line.strip().partition(":")
+        facts[key.strip()] = value.strip()
+    return facts
+
+
+def map_state(window):
+    return window_facts(window).get("Map State", "")
+
+
+class Cd:
+    """A CD folder for one test: the program folder (current folder of the launcher) with the launcher,
+    doc/ beside it, and bin/ holding a recording xdg-open."""
+
+    def __init__(self, launcher):
+        self.root = tempfile.mkdtemp(prefix="sglauncher-e2e-")
+        self.program = os.path.join(self.root, "StarglassMars")
+        self.doc = os.path.join(self.root, "doc")
+        self.bin = os.path.join(self.root, "bin")
+        self.log = os.path.join(self.root, "record.log")
+        self.window_file = os.path.join(self.root, "window")
+        for folder in (self.program, self.doc, self.bin):
+            os.mkdir(folder)
+        os.symlink(launcher, os.path.join(self.program, "sglauncher"))
+        # Records its arguments and whether the launcher's window was on screen while it ran.
+        self.write(os.path.join(self.bin, "xdg-open"), self.recorder("opener"), 0o755)
+
+    def recorder(self, tag, status=0):
+        return ("#!/bin/sh\n"
+                "state=$(xwininfo -id \"$(cat '%s')\" | sed -n 's/.*Map State: //p')\n"
+                "printf '%s %%s' \"$state\" >> '%s'\n"
+                "for a in \"$@\"; do printf ' [%%s]' \"$a\" >> '%s'; done\n"
+                "echo >> '%s'\n"
+                "exit %d\n" % (self.window_file, tag, self.log, self.log, self.log, status))
+
+    @staticmethod
+    def write(path, content, mode=0o644):
+        with open(path, "wb") as f:
+            f.write(content.encode() if isinstance(content, str) else content)
+        os.chmod(path, mode)
+
+    def records(self):
+        try:
+            with open(self.log) as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def close(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Launcher:
+    """sglauncher started in the CD's program folder; its main window found by class and title."""
+
+    def __init__(self, cd, accessible=False):
+        env = dict(os.environ)
+        env["PATH"] = cd.bin + ":" + env["PATH"]
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        if accessible:
+            env.pop("NO_AT_BRIDGE", None)
+        else:
+            env["NO_AT_BRIDGE"] = "1"
+        self.cd = cd
+        self.process = subprocess.Popen(["./sglauncher"], cwd=cd.program, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.window = wait_for(self.find_main_window, what="the main window")
+        with open(cd.window_file, "w") as f:
+            f.write(self.window)
+
+    def find_main_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError("the launcher ended early: " + self.process.stderr.read())
+        found = x("xdotool", "search", "--onlyvisible", "--class", "sglauncher").split()
+        for window in found:
+            if x("xdotool", "getwindowname", window).strip() == "hidden":
+                return window
+        return None
+
+    def visible_windows(self):
+        return x("xdotool", "search", "--onlyvisible", "--class", "sglauncher").split()
+
+    def wait_mapped(self, mapped=True):
+        wanted = "IsViewable" if mapped else "IsUnMapped"
+        wait_for(lambda: map_state(self.window) == wanted, what="main window " + wanted)
+
+    def key(self, window, key):
+        # Without a window manager the key goes to the window under the pointer.
+        subprocess.run(["xdotool", "mousemove", "--window", window, "3", "3", "key", key], check=True)
+
+    def wait_exit(self, timeout=15.0):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the launcher did not end")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()
+
+
+class Accessibility:
+    """The AT-SPI registry of a private session bus (the test runs under dbus-run-session)."""
+
+    def __init__(self):
+        self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        import pyatspi
+        self.pyatspi = pyatspi
+
+    def application(self, name="sglauncher"):
+        def find():
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            for app in desktop:
+                if app is not None and app.name == name:
+                    return app
+            return None
+        return wait_for(find, what="the launcher on the accessibility bus")
+
+    def buttons(self, root):
+        found = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 12:
+                return
+            if node.getRoleName() == "push button":
+                found.append(node)
+            for child in node:
+                walk(child, depth + 1)
+        walk(root)
+        return found
+
+    def button(self, root, label):
+        return wait_for(lambda: next((b for b in self.buttons(root) if b.name == label), None),
+                        what="button " + repr(label))
+
+    def press(self, button):
+        action = button.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) in ("click", "press"):
+                action.doAction(i)
+                return
+        action.doAction(0)
+
+    def top(self, button):
+        return button.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS).y
+
+    def close(self):
+        self.bus.terminate()
+        self.bus.wait()
