@@ -1,6 +1,7 @@
 // Callback registration, redisplay requests and the default callbacks.
 #include "Diagnostics.h"
 #include "LayerState.h"
+#include "EventHandler.h"
 #include "LayerWindows.h"
 
 namespace glwin {
@@ -22,17 +23,6 @@ void DefaultReshape(int, int width, int height)
     }
     glViewport(0, 0, width, height);
 }
-
-namespace {
-
-void RequestRedisplay(LayerWindow* window, unsigned bits)
-{
-    if (!window) return;
-    if (window->visibilityState != GLUT_HIDDEN && window->visibilityState != GLUT_FULLY_COVERED && window->shown)
-        QueueWork(window, bits);
-}
-
-}  // namespace
 
 }  // namespace glwin
 
@@ -74,6 +64,32 @@ void glutPassiveMotionFunc(GlutPassiveMotionFunc func)
 void glutEntryFunc(GlutEntryFunc func)
 {
     Layer().currentWindow->entry = func;
+}
+
+void glutWindowStatusFunc(GlutWindowStatusFunc func)
+{
+    LayerWindow* window = Layer().currentWindow;
+    window->windowStatus = func;
+    if (!func) window->visibilityState = -1;
+}
+
+void glutVisibilityFunc(GlutVisibilityFunc func)
+{
+    LayerWindow* window = Layer().currentWindow;
+    window->visibility = func;
+    if (func) {
+        window->windowStatus = VisibilityAdapter;
+    } else {
+        window->windowStatus = nullptr;
+        window->visibilityState = -1;
+    }
+}
+
+void glutSetCursor(int cursor)
+{
+    LayerWindow* window = Layer().currentWindow;
+    window->cursor = cursor;
+    ApplyCursor(window);
 }
 
 void glutPostRedisplay(void)

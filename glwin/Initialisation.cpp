@@ -36,13 +36,14 @@ void glutInit(int* argcp, char** argv)
         ReportWarning("glutInit being called a second time.");
         return;
     }
-    layer.programName = ProgramNameOf(argv[0]);
+    // Callers must pass at least the program name; without it there is simply no name.
+    const int count = (argcp && argv && *argcp >= 1 && argv[0]) ? *argcp : 0;
+    if (count > 0) layer.programName = ProgramNameOf(argv[0]);
 
-    const int count = *argcp;
     layer.argumentCopy = static_cast<char**>(LayerAllocate(sizeof(char*) * (static_cast<std::size_t>(count) + 1)));
     for (int i = 0; i < count; ++i) layer.argumentCopy[i] = CopyText(argv[i]);
     layer.argumentCount = count;
-    layer.programName = ProgramNameOf(layer.argumentCopy[0]);
+    if (count > 0) layer.programName = ProgramNameOf(layer.argumentCopy[0]);
 
     InitArguments args = ParseInitArguments(count, layer.argumentCopy, argcp, argv);
     for (const char* warning : args.warnings) ReportWarning("%s", warning);

@@ -2,12 +2,15 @@
 #ifndef GLWIN_PLATFORM_H
 #define GLWIN_PLATFORM_H
 
+#include "DisplayModeSource.h"
 #include "PixelFormatSource.h"
 #include "PlatformTypes.h"
 
+#include <cstdint>
+
 namespace glwin {
 
-class Platform : public PixelFormatSource {
+class Platform : public PixelFormatSource, public DisplayModeSource {
 public:
     // False when the display cannot be opened.
     virtual bool OpenConnection(const char* displayName) = 0;
@@ -39,6 +42,22 @@ public:
     virtual int EventFileDescriptor() = 0;
     // Handles every event that is already pending, without blocking.
     virtual void DispatchPendingEvents() = 0;
+    // Applies a desired map state: 0 hide, 1 show normally, 3 minimise, 4 show; 5 nothing.
+    virtual void ShowNativeWindow(NativeWindow window, int mapState) = 0;
+    // Client rectangle: position in the parent (the screen for top-level windows) and size.
+    virtual void GetClientRectangle(NativeWindow window, int* x, int* y, int* width, int* height) = 0;
+    virtual void ConfigureNativeWindow(NativeWindow window, bool move, bool resize, int x, int y, int width,
+                                       int height) = 0;
+    // Keeps pointer events going to the window while a button is held.
+    virtual void CapturePointer(NativeWindow window) = 0;
+    virtual void ReleasePointer() = 0;
+    // Cursor 0-19, GLUT_CURSOR_NONE or GLUT_CURSOR_FULL_CROSSHAIR; GLUT_CURSOR_INHERIT shows the parent's.
+    virtual void SetWindowCursor(NativeWindow window, int cursor) = 0;
+    virtual bool EventsPending() = 0;
+    // Waits until an event arrives or the time passes (negative: no limit).
+    virtual void WaitForEvents(int milliseconds) = 0;
+    // A monotonic counter and its ticks per second.
+    virtual void PerformanceCounter(std::int64_t* count, std::int64_t* frequency) = 0;
 };
 
 // The window system this build runs on; defined by the platform part.

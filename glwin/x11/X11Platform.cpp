@@ -2,10 +2,16 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
 #include <GL/glx.h>
+#include <poll.h>
+#include <time.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "../EventHandler.h"
 
 namespace glwin {
 
@@ -223,7 +229,7 @@ NativeWindow X11Platform::CreateNativeWindow(NativeWindow parent, int x, int y, 
         XFreeColormap(display_, attributes.colormap);
         return 0;
     }
-    windows_[window] = WindowInfo{attributes.colormap, pixelFormat};
+    windows_[window] = WindowInfo{attributes.colormap, pixelFormat, parent == 0};
     *dc = drawable;
     return window;
 }
@@ -351,7 +357,286 @@ void X11Platform::DispatchPendingEvents()
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        TranslateEvent(&event);
     }
+}
+
+namespace {
+
+unsigned HeldFlags(unsigned state)
+{
+    unsigned flags = 0;
+    if (state & Button1Mask) flags |= MK_LBUTTON;
+    if (state & Button2Mask) flags |= MK_MBUTTON;
+    if (state & Button3Mask) flags |= MK_RBUTTON;
+    if (state & ShiftMask) flags |= MK_SHIFT;
+    if (state & ControlMask) flags |= MK_CONTROL;
+    return flags;
+}
+
+// Client coordinates travel as signed 16-bit values.
+int Coordinate(int value)
+{
+    return static_cast<std::int16_t>(value);
+}
+
+}  // namespace
+
+void X11Platform::TranslateEvent(const void* raw)
+{
+    const XEvent& event = *static_cast<const XEvent*>(raw);
+    LayerMessage message;
+    const NativeWindow window = event.xany.window;
+    switch (event.type) {
+    case ConfigureNotify:
+        message.kind = MessageKind::Size;
+        message.width = event.xconfigure.width;
+        message.height = event.xconfigure.height;
+        break;
+    case Expose:
+        if (event.xexpose.count != 0) return;
+        message.kind = MessageKind::Paint;
+        break;
+    case MapNotify:
+        message.kind = MessageKind::Activate;
+        message.minimised = false;
+        break;
+    case UnmapNotify:
+        message.kind = MessageKind::Activate;
+        message.minimised = true;
+        break;
+    case FocusIn:
+        message.kind = MessageKind::SetFocus;
+        break;
+    case FocusOut:
+        message.kind = MessageKind::KillFocus;
+        break;
+    case ClientMessage:
+        if (event.xclient.message_type != protocolsAtom_ ||
+            static_cast<unsigned long>(event.xclient.data.l[0]) != deleteWindowAtom_)
+            return;
+        message.kind = MessageKind::Close;
+        break;
+    case KeyPress:
+    case KeyRelease:
+        message.kind = MessageKind::Key;
+        break;
+    case MotionNotify:
+        message.kind = MessageKind::MouseMove;
+        message.x = Coordinate(event.xmotion.x);
+        message.y = Coordinate(event.xmotion.y);
+        message.buttons = HeldFlags(event.xmotion.state);
+        break;
+    case ButtonPress:
+    case ButtonRelease: {
+        const unsigned button = event.xbutton.button;
+        if (button == Button4 || button == Button5) {
+            if (event.type == ButtonRelease) return;
+            const int distance = button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
+            message.kind = MessageKind::Wheel;
+            message.wheelWord = (static_cast<unsigned>(static_cast<std::uint16_t>(distance)) << 16) |
+                                HeldFlags(event.xbutton.state);
+            break;
+        }
+        if (button < Button1 || button > Button3) return;
+        message.kind = event.type == ButtonPress ? MessageKind::ButtonDown : MessageKind::ButtonUp;
+        message.button = static_cast<int>(button - Button1);
+        message.x = Coordinate(event.xbutton.x);
+        message.y = Coordinate(event.xbutton.y);
+        break;
+    }
+    default:
+        return;
+    }
+    LayerWindowProc(window, message);
+}
+
+void X11Platform::ShowNativeWindow(NativeWindow window, int mapState)
+{
+    if (!display_ || !window) return;
+    const Window w = static_cast<Window>(window);
+    switch (mapState) {
+    case 0: XUnmapWindow(display_, w); break;
+    case 1: XMapWindow(display_, w); break;
+    case 3: {
+        XWMHints* hints = XAllocWMHints();
+        if (hints) {
+            hints->flags = StateHint;
+            hints->initial_state = IconicState;
+            XSetWMHints(display_, w, hints);
+            XFree(hints);
+        }
+        XMapWindow(display_, w);
+        break;
+    }
+    case 4: XMapRaised(display_, w); break;
+    default: return;
+    }
+    XFlush(display_);
+}
+
+void X11Platform::GetClientRectangle(NativeWindow window, int* x, int* y, int* width, int* height)
+{
+    *x = *y = *width = *height = 0;
+    if (!display_ || !window) return;
+    Window root = 0, child = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display_, static_cast<Window>(window), &root, x, y, &w, &h, &border, &depth)) return;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    auto found = windows_.find(window);
+    if (found != windows_.end() && found->second.topLevel)
+        XTranslateCoordinates(display_, static_cast<Window>(window), root, 0, 0, x, y, &child);
+}
+
+void X11Platform::ConfigureNativeWindow(NativeWindow window, bool move, bool resize, int x, int y, int width,
+                                        int height)
+{
+    if (!display_ || !window) return;
+    const Window w = static_cast<Window>(window);
+    const unsigned cw = static_cast<unsigned>(std::max(width, 1));
+    const unsigned ch = static_cast<unsigned>(std::max(height, 1));
+    if (move && resize) XMoveResizeWindow(display_, w, x, y, cw, ch);
+    else if (move) XMoveWindow(display_, w, x, y);
+    else if (resize) XResizeWindow(display_, w, cw, ch);
+    XFlush(display_);
+}
+
+void X11Platform::CapturePointer(NativeWindow window)
+{
+    if (!display_ || !window) return;
+    XGrabPointer(display_, static_cast<Window>(window), False,
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
+                 CurrentTime);
+}
+
+void X11Platform::ReleasePointer()
+{
+    if (display_) XUngrabPointer(display_, CurrentTime);
+}
+
+void X11Platform::SetWindowCursor(NativeWindow window, int cursor)
+{
+    if (!display_ || !window) return;
+    const Window w = static_cast<Window>(window);
+    // Font cursors of the shapes the standard cursors have.
+    static const unsigned shapes[20] = {
+        XC_left_ptr, XC_left_ptr, XC_fleur, XC_X_cursor, XC_question_arrow, XC_X_cursor, XC_fleur,
+        XC_watch, XC_xterm, XC_crosshair, XC_sb_v_double_arrow, XC_sb_h_double_arrow, XC_sb_up_arrow,
+        XC_sb_v_double_arrow, XC_sb_h_double_arrow, XC_sb_h_double_arrow, XC_top_left_corner,
+        XC_top_right_corner, XC_bottom_right_corner, XC_bottom_left_corner};
+    if (cursor >= 0 && cursor < 20) {
+        if (!cursors_[cursor]) cursors_[cursor] = XCreateFontCursor(display_, shapes[cursor]);
+        XDefineCursor(display_, w, cursors_[cursor]);
+    } else if (cursor == GLUT_CURSOR_NONE) {
+        if (!blankCursor_) {
+            char bits[1] = {0};
+            Pixmap pixmap = XCreateBitmapFromData(display_, w, bits, 1, 1);
+            XColor black{};
+            blankCursor_ = XCreatePixmapCursor(display_, pixmap, pixmap, &black, &black, 0, 0);
+            XFreePixmap(display_, pixmap);
+        }
+        XDefineCursor(display_, w, blankCursor_);
+    } else if (cursor == GLUT_CURSOR_FULL_CROSSHAIR) {
+        const Cursor crosshair = XCreateFontCursor(display_, XC_crosshair);
+        XDefineCursor(display_, w, crosshair);
+        XFreeCursor(display_, crosshair);
+    } else if (cursor == GLUT_CURSOR_INHERIT) {
+        XUndefineCursor(display_, w);
+    }
+    XFlush(display_);
+}
+
+bool X11Platform::EventsPending()
+{
+    return display_ && XPending(display_) > 0;
+}
+
+void X11Platform::WaitForEvents(int milliseconds)
+{
+    if (!display_) return;
+    XFlush(display_);
+    if (XEventsQueued(display_, QueuedAlready) > 0) return;
+    pollfd watched{ConnectionNumber(display_), POLLIN, 0};
+    poll(&watched, 1, milliseconds < 0 ? -1 : milliseconds);
+}
+
+void X11Platform::PerformanceCounter(std::int64_t* count, std::int64_t* frequency)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    *count = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    *frequency = 1000000000;
+}
+
+bool X11Platform::LoadModes()
+{
+    if (modesLoaded_) return crtc_ != 0;
+    modesLoaded_ = true;
+    if (!display_) return false;
+    int eventBase = 0, errorBase = 0;
+    if (!XRRQueryExtension(display_, &eventBase, &errorBase)) return false;
+    const Window root = RootWindow(display_, screen_);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root);
+    if (!resources) return false;
+    RROutput output = XRRGetOutputPrimary(display_, root);
+    if (!output && resources->noutput > 0) output = resources->outputs[0];
+    XRROutputInfo* info = output ? XRRGetOutputInfo(display_, resources, output) : nullptr;
+    if (info && info->crtc) {
+        crtc_ = info->crtc;
+        output_ = output;
+        for (int i = 0; i < info->nmode; ++i) {
+            for (int j = 0; j < resources->nmode; ++j) {
+                const XRRModeInfo& mode = resources->modes[j];
+                if (mode.id != info->modes[i]) continue;
+                DisplayMode entry;
+                entry.width = static_cast<int>(mode.width);
+                entry.height = static_cast<int>(mode.height);
+                entry.bitsPerPixel = DefaultDepth(display_, screen_);
+                const double dots = static_cast<double>(mode.hTotal) * static_cast<double>(mode.vTotal);
+                entry.frequency = dots > 0 ? static_cast<int>(static_cast<double>(mode.dotClock) / dots + 0.5) : 0;
+                entry.id = mode.id;
+                modes_.push_back(entry);
+            }
+        }
+    }
+    if (info) XRRFreeOutputInfo(info);
+    XRRFreeScreenResources(resources);
+    return crtc_ != 0;
+}
+
+bool X11Platform::EnumDisplaySettings(int i, DisplayMode* out)
+{
+    if (!LoadModes() || i < 0 || i >= static_cast<int>(modes_.size())) return false;
+    *out = modes_[static_cast<std::size_t>(i)];
+    return true;
+}
+
+bool X11Platform::ChangeDisplaySettings(const DisplayMode* mode)
+{
+    if (!LoadModes()) return false;
+    const Window root = RootWindow(display_, screen_);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root);
+    if (!resources) return false;
+    XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, crtc_);
+    bool ok = false;
+    if (crtc) {
+        RRMode target = 0;
+        if (mode) {
+            if (!modeSwitched_) savedMode_ = crtc->mode;
+            target = static_cast<RRMode>(mode->id);
+        } else {
+            target = modeSwitched_ ? static_cast<RRMode>(savedMode_) : crtc->mode;
+        }
+        RROutput output = static_cast<RROutput>(output_);
+        ok = XRRSetCrtcConfig(display_, resources, crtc_, CurrentTime, crtc->x, crtc->y, target, crtc->rotation,
+                              &output, 1) == RRSetConfigSuccess;
+        if (ok) modeSwitched_ = mode != nullptr;
+        XRRFreeCrtcInfo(crtc);
+    }
+    XRRFreeScreenResources(resources);
+    XSync(display_, False);
+    return ok;
 }
 
 Platform& DefaultPlatform()

@@ -2,7 +2,9 @@
 #ifndef GLWIN_X11_X11PLATFORM_H
 #define GLWIN_X11_X11PLATFORM_H
 
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "../Platform.h"
 
@@ -34,6 +36,18 @@ public:
     void DeletePalette(PaletteHandle palette) override;
     int EventFileDescriptor() override;
     void DispatchPendingEvents() override;
+    void ShowNativeWindow(NativeWindow window, int mapState) override;
+    void GetClientRectangle(NativeWindow window, int* x, int* y, int* width, int* height) override;
+    void ConfigureNativeWindow(NativeWindow window, bool move, bool resize, int x, int y, int width,
+                               int height) override;
+    void CapturePointer(NativeWindow window) override;
+    void ReleasePointer() override;
+    void SetWindowCursor(NativeWindow window, int cursor) override;
+    bool EventsPending() override;
+    void WaitForEvents(int milliseconds) override;
+    void PerformanceCounter(std::int64_t* count, std::int64_t* frequency) override;
+    bool EnumDisplaySettings(int i, DisplayMode* out) override;
+    bool ChangeDisplaySettings(const DisplayMode* mode) override;
 
     _XDisplay* XDisplay() const { return display_; }
 
@@ -41,7 +55,12 @@ private:
     struct WindowInfo {
         unsigned long colormap = 0;
         int pixelFormat = 0;
+        bool topLevel = true;
     };
+
+    void TranslateEvent(const void* event);
+    // The output and CRTC whose modes game mode offers; false without RandR.
+    bool LoadModes();
 
     __GLXFBConfigRec* Config(int index) const;
 
@@ -52,6 +71,14 @@ private:
     unsigned long deleteWindowAtom_ = 0;
     unsigned long protocolsAtom_ = 0;
     std::unordered_map<NativeWindow, WindowInfo> windows_;
+    unsigned long cursors_[20] = {};
+    unsigned long blankCursor_ = 0;
+    bool modesLoaded_ = false;
+    unsigned long crtc_ = 0;
+    unsigned long output_ = 0;
+    std::vector<DisplayMode> modes_;
+    unsigned long savedMode_ = 0;  // the CRTC's mode before the first switch
+    bool modeSwitched_ = false;
 };
 
 }  // namespace glwin

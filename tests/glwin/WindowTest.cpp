@@ -16,6 +16,7 @@
 
 #include "ChildProcess.h"
 #include "LayerState.h"
+#include "x11/X11Platform.h"
 
 using glwin::Layer;
 using glwin::LayerWindow;
@@ -28,15 +29,21 @@ LayerWindow* Record(int number)
 }
 
 // Facts about a layer window read over a separate connection, as another client sees them.
+// The layer's own requests are made to reach the server first.
 class Observer {
 public:
     Observer() : display_(XOpenDisplay(nullptr)) {}
+    static void SyncLayer()
+    {
+        XSync(static_cast<glwin::X11Platform&>(glwin::LayerPlatform()).XDisplay(), False);
+    }
     ~Observer()
     {
         if (display_) XCloseDisplay(display_);
     }
     std::string Title(Window window)
     {
+        SyncLayer();
         char* name = nullptr;
         std::string title = XFetchName(display_, window, &name) && name ? name : "<none>";
         if (name) XFree(name);
@@ -44,6 +51,7 @@ public:
     }
     std::string Class(Window window)
     {
+        SyncLayer();
         XClassHint hint{};
         if (!XGetClassHint(display_, window, &hint)) return "<none>";
         std::string text = std::string(hint.res_name) + "/" + hint.res_class;
@@ -53,11 +61,13 @@ public:
     }
     int MapState(Window window)
     {
+        SyncLayer();
         XWindowAttributes attributes{};
         return XGetWindowAttributes(display_, window, &attributes) ? attributes.map_state : -1;
     }
     bool Exists(Window window)
     {
+        SyncLayer();
         int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         XWindowAttributes attributes{};
         const bool exists = XGetWindowAttributes(display_, window, &attributes) != 0;
@@ -67,6 +77,7 @@ public:
     }
     Window Parent(Window window)
     {
+        SyncLayer();
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
         XQueryTree(display_, window, &root, &parent, &children, &count);
@@ -76,6 +87,7 @@ public:
     Window Root() { return DefaultRootWindow(display_); }
     std::string Geometry(Window window)
     {
+        SyncLayer();
         Window root = 0;
         int x = -1, y = -1;
         unsigned width = 0, height = 0, border = 0, depth = 0;

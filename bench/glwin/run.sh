@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Start-up to the first current context with the renderer read: the layer, glxinfo -B and a
+# bare GLX program, side by side in one hyperfine run; then the cost of each extra window.
+# Usage: bench/glwin/run.sh [build folder]   (uses $DISPLAY, or a private Xvfb when unset)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build/bench}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSG_BENCH=ON -DSG_TESTS=OFF >/dev/null
+cmake --build "$build" --target glwin_bench_layer glwin_bench_bare_glx -j2
+. "$root/scripts/xvfb.sh"
+sg_start_xvfb
+layer=$(find "$build" -name glwin_bench_layer -type f -perm -u+x | head -1)
+bare=$(find "$build" -name glwin_bench_bare_glx -type f -perm -u+x | head -1)
+hyperfine -N --warmup 3 --runs 30 \
+  "glxinfo -B" "$layer 1" "$bare 1"
+hyperfine -N --warmup 3 --runs 20 \
+  "$layer 1" "$layer 21" "$bare 1" "$bare 21" --export-json "$build/glwin_windows.json"
+python3 - "$build/glwin_windows.json" <<'PY'
+import json, sys
+r = {x["command"].split("/")[-1]: x["mean"] for x in json.load(open(sys.argv[1]))["results"]}
+layer = (r["glwin_bench_layer 21"] - r["glwin_bench_layer 1"]) / 20
+bare = (r["glwin_bench_bare_glx 21"] - r["glwin_bench_bare_glx 1"]) / 20
+print(f"per extra window: layer {layer*1000:.2f} ms, bare GLX {bare*1000:.2f} ms, ratio {layer/bare:.2f} x")
+PY
