@@ -29,14 +29,15 @@ TEST(CommandTest, OpenerGetsTheExactTargetAndTheWindowComesBack)
         {1008, "[" + site + "]\n"},
         {1009, "[" + site + "/MarsCD.html]\n"},
     };
+    ScratchCd cd;
+    OpenMainWindow window;
     for (const char* status : {"0", "3"})
     {
+        setenv("SG_OPENER_STATUS", status, 1);
         for (const auto& c : cases)
         {
             SCOPED_TRACE("id " + std::to_string(c.id) + ", opener status " + status);
-            ScratchCd cd;
-            setenv("SG_OPENER_STATUS", status, 1);
-            OpenMainWindow window;
+            unlink(cd.openerLog.c_str());
             SendCommand(window.window, c.id);
             EXPECT_EQ(ScratchCd::Read(cd.openerLog), c.record);
             EXPECT_TRUE(window->IsShown());
