@@ -63,7 +63,8 @@ NotebookWindow::NotebookWindow(MainWindow* owner)
                                  wxDefaultValidator, "button");
 
     m_sizer = new wxBoxSizer(wxVERTICAL);
-    m_sizer->Add(m_notebook, 1, wxEXPAND | wxALL | wxALIGN_CENTRE, 0);
+    // Centring means nothing for an expanded item, and the toolkit rejects the combination.
+    m_sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 0);
     m_sizer->Add(m_closeButton, 0, wxALL | wxALIGN_CENTRE, 5);
 
     SetAutoLayout(true);

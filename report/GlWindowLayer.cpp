@@ -1,6 +1,6 @@
 #include "GlWindowLayer.h"
 
-#include <glwin/glut.h>
+#include <glwin/glwin.h>
 
 #include <cstdlib>
 

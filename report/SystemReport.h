@@ -1,11 +1,12 @@
 #pragma once
 
+#include "GraphicsSource.h"
+
 #include <wx/arrstr.h>
 
 #include <memory>
 #include <vector>
 
-class GraphicsSource;
 class SysInfo;
 
 // Turns option letters into lines of system-information text. Each section that needs probe

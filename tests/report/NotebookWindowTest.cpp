@@ -1,0 +1,197 @@
+#include "CommandIds.h"
+#include "MainWindow.h"
+#include "NotebookWindow.h"
+#include "WindowTestSupport.h"
+
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Each letter's text: a heading naming the option and enough lines to scroll.
+void SectionText(const std::string& option, wxArrayString& lines)
+{
+    lines.Add("section " + option + "\n");
+    for (int i = 0; i < 80; ++i)
+        lines.Add(wxString::Format("line %d of %s\n", i, option));
+}
+
+class NotebookWindowTest : public testing::Test
+{
+protected:
+    NotebookWindowTest() : report(SectionText) {}
+
+    void SetUp() override
+    {
+        main = new MainWindow(nullptr, "hidden");
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        main->Destroy();
+        Pump();
+    }
+
+    NotebookWindow* OpenByCommand()
+    {
+        wxCommandEvent command(wxEVT_BUTTON, ID_SYSTEM_CONFIG);
+        main->ProcessWindowEvent(command);
+        Pump();
+        return main->m_notebookWindow;
+    }
+
+    static wxNotebook* Book(NotebookWindow* window)
+    {
+        return dynamic_cast<wxNotebook*>(window->FindWindow(ID_NOTEBOOK));
+    }
+
+    static wxTextCtrl* Page(NotebookWindow* window, int page)
+    {
+        return dynamic_cast<wxTextCtrl*>(Book(window)->GetPage(page));
+    }
+
+    InstalledReport report;
+    MainWindow* main = nullptr;
+};
+
+TEST_F(NotebookWindowTest, OpensWithSixTabsAsksForOperatingSystemAndProcessorAndShowsTheFirst)
+{
+    ASSERT_TRUE(main->IsShown());
+    NotebookWindow* window = OpenByCommand();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTitle(), "System Overview");
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(main->IsShown());
+    EXPECT_TRUE(window->HasFlag(wxCAPTION));
+    EXPECT_TRUE(window->HasFlag(wxFRAME_NO_TASKBAR));
+    EXPECT_FALSE(window->HasFlag(wxRESIZE_BORDER));
+
+    wxNotebook* book = Book(window);
+    ASSERT_NE(book, nullptr);
+    const char* titles[] = {"Operating System", "Processor", "Graphics", "Memory", "Hard Drives", "Socket"};
+    ASSERT_EQ(book->GetPageCount(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(book->GetPageText(i), titles[i]);
+    EXPECT_EQ(book->GetSelection(), 0);
+    EXPECT_EQ(report->requests, (std::vector<std::string>{"-P", "-O"}));
+
+    wxTextCtrl* os = Page(window, 0);
+    ASSERT_NE(os, nullptr);
+    EXPECT_TRUE(os->GetValue().StartsWith("section -O\nline 0 of -O\nline 1 of -O\n"));
+    EXPECT_TRUE(os->GetValue().EndsWith("line 79 of -O\n"));
+    EXPECT_EQ(os->GetInsertionPoint(), 0);
+    EXPECT_FALSE(os->IsEditable());
+    EXPECT_TRUE(os->IsMultiLine());
+    EXPECT_EQ(os->GetBackgroundColour(), wxColour(235, 235, 225));
+    EXPECT_TRUE(os->GetFont().IsFixedWidth());
+    EXPECT_EQ(os->GetFont().GetPointSize(), 10);
+
+    auto* close = dynamic_cast<wxButton*>(window->FindWindow(ID_CLOSE));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetLabel(), "Close");
+}
+
+TEST_F(NotebookWindowTest, EachTabAsksOnceAndShowsItsTextFromTheStart)
+{
+    NotebookWindow* window = OpenByCommand();
+    wxNotebook* book = Book(window);
+    book->SetSelection(2);
+    book->SetSelection(3);
+    book->SetSelection(2);
+    Pump();
+    EXPECT_EQ(report->requests, (std::vector<std::string>{"-P", "-O", "-G", "-M"}));
+    EXPECT_TRUE(Page(window, 2)->GetValue().StartsWith("section -G\n"));
+
+    // Scrolled to the end, away, and back: the view starts at the top again.
+    wxTextCtrl* memory = Page(window, 3);
+    book->SetSelection(3);
+    memory->SetInsertionPointEnd();
+    book->SetSelection(4);
+    book->SetSelection(5);
+    book->SetSelection(3);
+    Pump();
+    EXPECT_EQ(memory->GetInsertionPoint(), 0);
+    EXPECT_EQ(report->requests, (std::vector<std::string>{"-P", "-O", "-G", "-M", "-H", "-S"}));
+}
+
+TEST_F(NotebookWindowTest, TabWithoutLinesStaysEmptyAndIsAskedAgain)
+{
+    report->requests.clear();
+    InstalledReport quiet([](const std::string& option, wxArrayString& lines) {
+        if (option != "-H")
+            lines.Add(option + "\n");
+    });
+    NotebookWindow* window = OpenByCommand();
+    wxNotebook* book = Book(window);
+    book->SetSelection(4);
+    book->SetSelection(0);
+    book->SetSelection(4);
+    Pump();
+    EXPECT_EQ(quiet->requests, (std::vector<std::string>{"-P", "-O", "-H", "-H"}));
+    EXPECT_EQ(Page(window, 4)->GetValue(), "");
+}
+
+TEST_F(NotebookWindowTest, EscapeAndCloseBringTheMainWindowBackAndAllowANewWindow)
+{
+    const std::function<void(NotebookWindow*)> closers[] = {
+        [](NotebookWindow* window) {
+            wxKeyEvent escape(wxEVT_CHAR);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(window);
+            window->ProcessWindowEvent(escape);
+        },
+        [](NotebookWindow* window) {
+            // Escape pressed while the text has the focus reaches the window first.
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(window);
+            window->ProcessWindowEvent(escape);
+        },
+        [](NotebookWindow* window) {
+            wxCommandEvent click(wxEVT_BUTTON, ID_CLOSE);
+            click.SetEventObject(window->FindWindow(ID_CLOSE));
+            window->FindWindow(ID_CLOSE)->ProcessWindowEvent(click);
+        },
+    };
+    for (const auto& close : closers)
+    {
+        NotebookWindow* window = OpenByCommand();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(main->IsShown());
+        close(window);
+        EXPECT_TRUE(main->IsShown());
+        EXPECT_EQ(main->m_notebookWindow, nullptr);
+        Pump();
+        EXPECT_EQ(main->m_notebookWindow, nullptr);
+        EXPECT_TRUE(main->IsShown());
+    }
+    // A new window starts with an empty cache; the report is asked again.
+    EXPECT_EQ(report->requests,
+              (std::vector<std::string>{"-P", "-O", "-P", "-O", "-P", "-O"}));
+}
+
+TEST_F(NotebookWindowTest, OtherKeysDoNothingAndASecondCommandOpensNoSecondWindow)
+{
+    NotebookWindow* window = OpenByCommand();
+    for (int key : {int('q'), int('x'), int(' '), int(WXK_RETURN), int(WXK_F1), 26, 28})
+    {
+        for (wxEventType type : {wxEVT_CHAR, wxEVT_CHAR_HOOK})
+        {
+            wxKeyEvent event(type);
+            event.m_keyCode = key;
+            event.SetEventObject(window);
+            window->ProcessWindowEvent(event);
+        }
+    }
+    Pump();
+    EXPECT_EQ(main->m_notebookWindow, window);
+    EXPECT_FALSE(main->IsShown());
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(OpenByCommand(), window);
+    EXPECT_EQ(report->requests, (std::vector<std::string>{"-P", "-O"}));
+}
+}
