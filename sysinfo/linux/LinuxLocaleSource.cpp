@@ -65,8 +65,8 @@ int LinuxLocaleSource::CodePage(const std::string& codeset)
             return entry.page;
     }
     // ISO-8859-1 to -9: 28591 to 28599.
-    if (name.size() == 11 && name.compare(0, 10, "ISO-8859-") == 0 && name[10] >= '1' && name[10] <= '9')
-        return 28590 + (name[10] - '0');
+    if (name.size() == 10 && name.compare(0, 9, "ISO-8859-") == 0 && name[9] >= '1' && name[9] <= '9')
+        return 28590 + (name[9] - '0');
     return 0;
 }
 

@@ -20,7 +20,7 @@
 //   OS "Microsoft Windows XP Service Pack 1 (Build 2600)", code 7
 //   memory "512 MB", "286.73 MB", "1.20 GB", "1.00 GB", "2.00 GB", "1.96 GB"
 //   drives "1 C:\ - Fixed drive, NTFS, Total Size: 37.25 GB, Free Space: 18.63 GB\n"
-//          "2 E:\ - Fixed drive, FAT32, Total Size: 1.95 GB, Free Space: 500.00 MB\n" (D:\ is a CD-ROM drive)
+//          "2 E:\ - Fixed drive, FAT32, Total Size: 1.95 GB, Free Space: 500.00 MB\n" (A:\ is a floppy, D:\ a CD-ROM drive)
 //   sockets "2.0", "2.2", "WinSock 2.0", "Running", "32767", "192.168.1.20", "starglass", "65535",
 //     user "mars", computer "STARGLASS"
 //   audio "Creative Labs, Inc", "SB Live! Wave Device", volume control, no pitch control

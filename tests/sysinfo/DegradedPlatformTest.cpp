@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sched.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "KeyboardInfo.h"
+#include "MouseInfo.h"
+#include "MultimediaInfo.h"
+#include "SocketInfo.h"
+#include "ToolOutput.h"
+
+namespace {
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (m_had)
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+TEST(NoDisplay, KeyboardZeroAndMouseAbsent)
+{
+    for (const char* display : {static_cast<const char*>(nullptr), ":187", "no-such-host.invalid:0", ""}) {
+        const ScopedEnv env("DISPLAY", display);
+        const KeyboardInfo keyboard(SysInfoSources::Platform());
+        const MouseInfo mouse(SysInfoSources::Platform());
+        SCOPED_TRACE(display ? display : "(unset)");
+        EXPECT_EQ(0, keyboard.GetRepeatSpeed());
+        EXPECT_EQ(0, keyboard.GetRepeatDelay());
+        EXPECT_FALSE(mouse.IsMousePresent());
+        EXPECT_FALSE(mouse.AreButtonsSwapped());
+        EXPECT_EQ(0, mouse.GetFirstThreshold());
+        EXPECT_EQ(0, mouse.GetAcceleration());
+    }
+}
+
+// xset reports what the probes read through their own connection.
+TEST(WithDisplay, SettingsMatchXset)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no DISPLAY";
+    const std::string query = ToolOutput({"xset", "q"});
+    if (query.empty())
+        GTEST_SKIP() << "xset cannot reach the display";
+    const KeyboardInfo keyboard(SysInfoSources::Platform());
+    const MouseInfo mouse(SysInfoSources::Platform());
+    EXPECT_TRUE(mouse.IsMousePresent());
+    int delay = 0, rate = 0, numerator = 0, denominator = 0, threshold = 0;
+    const size_t repeat = query.find("auto repeat delay:");
+    ASSERT_NE(std::string::npos, repeat) << query;
+    ASSERT_EQ(2, std::sscanf(query.c_str() + repeat, "auto repeat delay: %d repeat rate: %d", &delay, &rate));
+    const size_t pointer = query.find("acceleration:");
+    ASSERT_NE(std::string::npos, pointer) << query;
+    ASSERT_EQ(3, std::sscanf(query.c_str() + pointer, "acceleration: %d/%d threshold: %d", &numerator, &denominator,
+                             &threshold));
+    EXPECT_EQ(delay, keyboard.GetRepeatDelay());
+    ASSERT_GT(rate, 0);
+    EXPECT_NEAR(1000.0 / rate, keyboard.GetRepeatSpeed(), 1.0);
+    EXPECT_EQ(threshold, mouse.GetFirstThreshold());
+    EXPECT_EQ(denominator ? numerator / denominator : 0, mouse.GetAcceleration());
+}
+
+// /proc/asound/pcm lists every device with its playback and capture streams.
+TEST(Audio, PlaybackDevicesMatchProcAsound)
+{
+    std::ifstream pcm("/proc/asound/pcm");
+    std::string line;
+    int playback = 0;
+    std::string firstName;
+    while (std::getline(pcm, line)) {
+        if (line.find("playback") == std::string::npos)
+            continue;
+        if (playback++ == 0) {
+            const size_t first = line.find(" : ");
+            const size_t second = line.find(" : ", first + 3);
+            firstName = line.substr(first + 3, second - first - 3);
+        }
+    }
+    const MultimediaInfo audio(SysInfoSources::Platform());
+    EXPECT_EQ(playback > 0, audio.HasWaveOutput());
+    EXPECT_FALSE(audio.HasPitchControl());
+    if (playback == 0) {
+        // No sound card: the defaults.
+        EXPECT_FALSE(audio.HasVolumeControl());
+        EXPECT_EQ("", audio.GetManufacturer());
+        EXPECT_EQ("", audio.GetProductName());
+    } else {
+        EXPECT_EQ(firstName.substr(0, 31), audio.GetProductName());
+        EXPECT_FALSE(audio.GetManufacturer().empty());
+    }
+}
+
+// Runs body in a child process and returns what it wrote, or reports why not.
+std::string InChild(void (*body)(int fd), int& exitCode)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return std::string();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        body(ends[1]);
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string output;
+    char buffer[1024];
+    pollfd waiting{ends[0], POLLIN, 0};
+    bool ended = false;
+    // Generous: a resolver without a network gives up within its own timeouts.
+    while (poll(&waiting, 1, 60000) > 0) {
+        const ssize_t n = read(ends[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            ended = n == 0;
+            break;
+        }
+        output.append(buffer, static_cast<size_t>(n));
+    }
+    close(ends[0]);
+    int status = 0;
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        exitCode = -1;
+        return output;
+    }
+    waitpid(child, &status, 0);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return output;
+}
+
+void WriteSocketTexts(int fd)
+{
+    const SocketInfo s(2, 0, SysInfoSources::Platform());
+    std::ostringstream out;
+    out << s.GetVersion() << "\n" << s.GetHighestVersion() << "\n" << s.GetDescription() << "\n"
+        << s.GetSystemStatus() << "\n" << s.GetMaxSockets() << "\n" << s.GetMaxUdpDatagram() << "\n"
+        << s.GetIPAddress() << "\n" << s.GetHostName() << "\n" << s.GetUserName() << "\n";
+    const std::string text = out.str();
+    if (write(fd, text.data(), text.size()) < 0)
+        _exit(2);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(NoNetwork, EmptyNetworkNamespace)
+{
+    int code = 0;
+    const std::string output = InChild(
+        [](int fd) {
+            if (unshare(CLONE_NEWNET) != 0)
+                _exit(77);
+            WriteSocketTexts(fd);
+        },
+        code);
+    if (code == 77)
+        GTEST_SKIP() << "cannot make a network namespace here";
+    ASSERT_EQ(0, code) << "child ended badly or hung";
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_EQ(9u, lines.size()) << output;
+    EXPECT_EQ("2.0", lines[0]);
+    EXPECT_EQ("Running", lines[3]);
+    // The host may still resolve from /etc/hosts; otherwise "Unknown".
+    const std::string& address = lines[6];
+    EXPECT_TRUE(address == "Unknown" || std::count(address.begin(), address.end(), '.') == 3) << address;
+    EXPECT_EQ(address == "Unknown", lines[7] == "Unknown");
+    EXPECT_EQ(Trimmed(ToolOutput({"id", "-un"})), lines[8]);
+}
+
+// Refuses every socket() call of the calling process with EACCES, as a sandbox without network would.
+bool RefuseSockets()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST(NoNetwork, SocketsThatCannotBeOpened)
+{
+    int code = 0;
+    const std::string output = InChild(
+        [](int fd) {
+            if (!RefuseSockets())
+                _exit(77);
+            WriteSocketTexts(fd);
+        },
+        code);
+    if (code == 77)
+        GTEST_SKIP() << "cannot install a system-call filter";
+    ASSERT_EQ(0, code);
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_EQ(9u, lines.size()) << output;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ("Unknown", lines[i]) << i;
+    EXPECT_EQ("", lines[6]);
+    EXPECT_EQ("", lines[7]);
+    EXPECT_EQ("", lines[8]);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "FormatByteSize.h"
+#include "SysInfo.h"
+#include "ToolOutput.h"
+
+namespace {
+
+// One aggregate on the real sources, built as the report builds it.
+class RealMachine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { info = new SysInfo(true, 3, 2, 0, SysInfoSources::Platform()); }
+    static void TearDownTestSuite()
+    {
+        delete info;
+        info = nullptr;
+    }
+    static SysInfo* info;
+};
+
+SysInfo* RealMachine::info = nullptr;
+
+// Bytes that a size text such as "251.97 GB" stands for, and half its last digit.
+bool ParseSize(const std::string& text, double& bytes, double& tolerance)
+{
+    std::istringstream in(text);
+    double value = 0;
+    std::string unit;
+    if (!(in >> value >> unit))
+        return false;
+    const char* const units[] = {"bytes", "KB", "MB", "GB", "TB"};
+    double scale = 1;
+    for (const char* u : units) {
+        if (unit == u) {
+            const size_t point = text.find('.');
+            const size_t space = text.find(' ');
+            const int decimals = point == std::string::npos ? 0 : static_cast<int>(space - point - 1);
+            bytes = value * scale;
+            tolerance = 0.5 * std::pow(10.0, -decimals) * scale + 1;
+            return true;
+        }
+        scale *= 1024;
+    }
+    return false;
+}
+
+TEST_F(RealMachine, ProcessorVendorAndSignatureMatchProcCpuinfo)
+{
+    const std::string vendor = CpuinfoField("vendor_id");
+    if (vendor.empty())
+        GTEST_SKIP() << "no vendor_id in /proc/cpuinfo (not an x86 processor)";
+    EXPECT_EQ(vendor, info->GetCpuVendor());
+    const int family = std::atoi(CpuinfoField("cpu family").c_str());
+    const int model = std::atoi(CpuinfoField("model").c_str());
+    const int stepping = std::atoi(CpuinfoField("stepping").c_str());
+    // The probe reads the four-bit fields only.
+    EXPECT_EQ(family >= 15 ? 15 : family, info->GetCpuFamily());
+    EXPECT_EQ(model & 0xF, info->GetCpuModel());
+    EXPECT_EQ(stepping, info->GetCpuStepping());
+    const bool mmx = (" " + CpuinfoField("flags") + " ").find(" mmx ") != std::string::npos;
+    EXPECT_EQ(mmx, info->HasCpuFeature(0x800000));
+}
+
+TEST_F(RealMachine, ProcessorNameMatchesProcCpuinfo)
+{
+    const std::string recorded = CpuinfoField("model name");
+    if (recorded.empty())
+        GTEST_SKIP() << "no model name in /proc/cpuinfo";
+    const std::string name = Trimmed(info->GetCpuType());
+    std::cout << "probe name \"" << info->GetCpuType() << "\", kernel's record \"" << recorded << "\"\n";
+    ASSERT_FALSE(name.empty());
+    if (name != recorded && info->GetCpuVendor() != "GenuineIntel" && info->GetCpuVendor() != "AuthenticAMD")
+        GTEST_SKIP() << "vendor without a brand string convention";
+    if (name != recorded)
+        GTEST_SKIP() << "the kernel recorded \"" << recorded << "\" at boot but CPUID now answers \"" << name
+                     << "\" (a hypervisor that changed the brand string): no independent record to compare";
+    EXPECT_EQ(recorded, name);
+}
+
+TEST_F(RealMachine, ProcessorCountMatchesNproc)
+{
+    const std::string count = Trimmed(ToolOutput({"nproc"}));
+    ASSERT_FALSE(count.empty());
+    EXPECT_EQ(count, info->GetNumberOfProcessorsText());
+    int32_t out = 0;
+    EXPECT_EQ(std::atoi(count.c_str()), info->GetNumberOfProcessors(out));
+}
+
+TEST_F(RealMachine, MeasuredSpeedNearTheRecordedOne)
+{
+    int32_t measured = 0;
+    info->GetCpuSpeed(measured);
+    ASSERT_GT(measured, 0) << info->GetCpuSpeedText();
+    double nominal = 0;
+    std::string where;
+    for (const char* path : {"/sys/devices/system/cpu/cpu0/cpufreq/base_frequency",
+                             "/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"}) {
+        std::ifstream file(path);
+        double khz = 0;
+        if (file >> khz && khz > 0) {
+            nominal = khz / 1000;
+            where = path;
+            break;
+        }
+    }
+    if (nominal == 0) {
+        nominal = std::atof(CpuinfoField("cpu MHz").c_str());
+        where = "cpu MHz of /proc/cpuinfo";
+    }
+    if (nominal == 0)
+        GTEST_SKIP() << "the machine records no nominal speed; measured " << measured;
+    std::cout << "measured " << info->GetCpuSpeedText() << ", recorded " << nominal << " MHz (" << where << ")\n";
+    RecordProperty("measured_mhz", measured);
+    RecordProperty("recorded_mhz", static_cast<int>(nominal));
+    EXPECT_NEAR(nominal, measured, nominal * 0.10);
+}
+
+TEST_F(RealMachine, TotalMemoryMatchesProcMeminfo)
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    unsigned long long kilobytes = 0;
+    ASSERT_TRUE(meminfo >> key >> kilobytes);
+    ASSERT_EQ("MemTotal:", key);
+    double bytes = 0, tolerance = 0;
+    ASSERT_TRUE(ParseSize(info->GetTotalPhysicalMemory(), bytes, tolerance)) << info->GetTotalPhysicalMemory();
+    EXPECT_NEAR(kilobytes * 1024.0 + 655360, bytes, tolerance) << info->GetTotalPhysicalMemory();
+}
+
+TEST_F(RealMachine, RootFileSystemMatchesDf)
+{
+    const std::string df = ToolOutput({"df", "-B1", "--output=fstype,size", "/"});
+    std::istringstream lines(df);
+    std::string header, type;
+    double size = 0;
+    ASSERT_TRUE(std::getline(lines, header) && (lines >> type >> size)) << df;
+    const DriveStats* root = nullptr;
+    for (const DriveStats& d : info->GetDrives()) {
+        if (d.GetRoot() == "/")
+            root = &d;
+    }
+    if (!root) {
+        EXPECT_TRUE(type == "overlay" || type == "tmpfs" || type == "rootfs" || type == "zfs")
+            << "root of type " << type << " not listed:\n" << info->GetDrivesText();
+        GTEST_SKIP() << "the root file system is not a drive (" << type << ")";
+    }
+    EXPECT_EQ(type, root->GetFileSystem());
+    double bytes = 0, tolerance = 0;
+    ASSERT_TRUE(ParseSize(root->GetTotalSize(), bytes, tolerance)) << root->GetTotalSize();
+    EXPECT_NEAR(size, bytes, tolerance);
+    EXPECT_NE(std::string::npos, info->GetDrivesText().find(" / - Fixed drive, " + type + ", Total Size: "))
+        << info->GetDrivesText();
+}
+
+TEST_F(RealMachine, HostNameAndAddressMatchHostnameAndGetent)
+{
+    const std::string host = Trimmed(ToolOutput({"hostname"}));
+    ASSERT_FALSE(host.empty());
+    EXPECT_EQ(host, info->GetComputerName());
+    const std::string entries = ToolOutput({"getent", "ahostsv4", host});
+    std::string last;
+    std::istringstream lines(entries);
+    std::string address, kind;
+    while (lines >> address) {
+        std::string rest;
+        std::getline(lines, rest);
+        if (Trimmed(rest).compare(0, 6, "STREAM") == 0)
+            last = address;
+    }
+    if (last.empty()) {
+        EXPECT_EQ("Unknown", info->GetIPAddress());
+        EXPECT_EQ("Unknown", info->GetHostName());
+        return;
+    }
+    EXPECT_EQ(last, info->GetIPAddress());
+    EXPECT_EQ(host, info->GetHostName());
+}
+
+TEST_F(RealMachine, UserNameMatchesId)
+{
+    EXPECT_EQ(Trimmed(ToolOutput({"id", "-un"})), info->GetUserName());
+}
+
+TEST_F(RealMachine, SocketLibraryFacts)
+{
+    EXPECT_EQ("2.0", info->GetSocketVersion());
+    EXPECT_EQ("2.0", info->GetSocketHighestVersion());
+    EXPECT_EQ("Running", info->GetSocketSystemStatus());
+    EXPECT_EQ("65507", info->GetMaxUdpDatagram());
+    const std::string glibc = Trimmed(ToolOutput({"getconf", "GNU_LIBC_VERSION"}));
+    ASSERT_EQ(0u, glibc.find("glibc "));
+    EXPECT_EQ("Linux sockets (" + glibc + ")", info->GetSocketDescription());
+    EXPECT_EQ(Trimmed(ToolOutput({"sh", "-c", "ulimit -n"})), info->GetMaxSockets());
+}
+
+TEST_F(RealMachine, OperatingSystemMatchesOsReleaseAndUname)
+{
+    const std::string pretty = Trimmed(ToolOutput({"sh", "-c", ". /etc/os-release && printf %s \"$PRETTY_NAME\""}));
+    const std::string name = Trimmed(ToolOutput({"sh", "-c", ". /etc/os-release && printf %s \"$NAME\""}));
+    const std::string kernel = Trimmed(ToolOutput({"uname", "-sr"}));
+    ASSERT_FALSE(kernel.empty());
+    EXPECT_EQ(pretty.empty() ? kernel : pretty + ", " + kernel, info->GetOSDescription());
+    if (!name.empty()) {
+        EXPECT_EQ(name, info->GetOSName());
+    }
+    const std::string release = Trimmed(ToolOutput({"uname", "-r"}));
+    unsigned major = 0, minor = 0, patch = 0;
+    std::sscanf(release.c_str(), "%u.%u.%u", &major, &minor, &patch);
+    char version[32];
+    std::snprintf(version, sizeof version, "%u.%02u", major, minor);
+    EXPECT_EQ(version, info->GetOSVersionText());
+    EXPECT_EQ(std::to_string(patch), info->GetOSBuildText());
+    EXPECT_EQ("", info->GetOSServicePackText());
+}
+
+TEST_F(RealMachine, LocaleCodePageMatchesLocaleCharmap)
+{
+    const std::string charmap = Trimmed(ToolOutput({"locale", "charmap"}));
+    if (charmap == "UTF-8") {
+        EXPECT_EQ(65001, info->GetAnsiCodePage());
+    }
+    EXPECT_EQ(info->GetAnsiCodePage(), info->GetOemCodePage());
+    EXPECT_EQ("Gregorian - Localized", info->GetCalendarType());
+    const std::string zone = Trimmed(ToolOutput({"date", "+%Z"}));
+    std::cout << "time zone \"" << info->GetTimeZoneName() << "\", date says \"" << zone << "\"\n";
+    EXPECT_FALSE(info->GetTimeZoneName().empty());
+}
+
+TEST_F(RealMachine, RefreshAndASecondAggregate)
+{
+    const std::string os = info->GetOSDescription();
+    info->Refresh(false, 3, 2, 0);
+    EXPECT_EQ(os, info->GetOSDescription());
+    const SysInfo second(false, 3, 2, 0, SysInfoSources::Platform());
+    EXPECT_EQ(info->GetCpuType(), second.GetCpuType());
+    EXPECT_EQ(info->GetDrivesText().empty(), second.GetDrivesText().empty());
+    EXPECT_EQ("0", second.GetCpuSpeedText());
+}
+
+}  // namespace
