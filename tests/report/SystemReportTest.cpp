@@ -1,0 +1,347 @@
+#include "FakeGraphicsSource.h"
+#include "FakeMachine.h"
+#include "SysInfo.h"
+#include "SystemReport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A report on the fake machine that counts the aggregates it builds, can fail a build on
+// request and logs the order in which its aggregates are destroyed.
+class FakeReport : public SystemReport
+{
+public:
+    FakeReport(FakeMachine& machine, const char* renderer, const char* extensions, std::vector<int>* destroyed = nullptr)
+        : SystemReport(std::make_unique<FakeGraphicsSource>(renderer, extensions, &windows)),
+          m_machine(machine),
+          m_destroyed(destroyed)
+    {
+    }
+
+    std::string Lines(std::vector<std::string> options)
+    {
+        lines = Elements(options);
+        std::string joined;
+        for (const wxString& line : lines)
+            joined += line.utf8_string();
+        return joined;
+    }
+
+    wxArrayString Elements(std::vector<std::string> options)
+    {
+        std::vector<char*> vector;
+        for (std::string& option : options)
+            vector.push_back(&option[0]);
+        wxArrayString result;
+        Run(static_cast<int>(vector.size()), vector.data(), result);
+        return result;
+    }
+
+    int windows = 0;
+    int builds = 0;
+    int failures = 0;
+    wxArrayString lines;
+
+protected:
+    std::unique_ptr<SysInfo> BuildAggregate() override
+    {
+        if (failures > 0)
+        {
+            --failures;
+            throw std::runtime_error("probe failed");
+        }
+        const bool measure = true;
+        const int32_t kinds = 3, major = 2, minor = 0;
+        ++builds;
+        return std::make_unique<LoggedSysInfo>(measure, kinds, major, minor, m_machine.Sources(), builds, m_destroyed);
+    }
+
+private:
+    class LoggedSysInfo : public SysInfo
+    {
+    public:
+        LoggedSysInfo(const bool& measure, const int32_t& kinds, const int32_t& major, const int32_t& minor,
+                      const SysInfoSources& sources, int number, std::vector<int>* destroyed)
+            : SysInfo(measure, kinds, major, minor, sources), m_number(number), m_destroyed(destroyed)
+        {
+        }
+        ~LoggedSysInfo() override
+        {
+            if (m_destroyed)
+                m_destroyed->push_back(m_number);
+        }
+
+    private:
+        int m_number;
+        std::vector<int>* m_destroyed;
+    };
+
+    FakeMachine& m_machine;
+    std::vector<int>* m_destroyed;
+};
+
+const char osSection[] =
+    "--------------\n"
+    "OS INFORMATION\n"
+    "--------------\n"
+    "OS:             Microsoft Windows XP Service Pack 1 (Build 2600)\n"
+    "\n";
+
+const char memorySection[] =
+    "------------------\n"
+    "MEMORY INFORMATION\n"
+    "------------------\n"
+    "Total:         512 MB\n"
+    "Available:     286.73 MB\n"
+    "Total Page:    1.20 GB\n"
+    "Avail Page:    1.00 GB\n"
+    "Total Virtual: 2.00 GB\n"
+    "Avail Virtual: 1.96 GB\n"
+    "\n";
+
+class SystemReportTest : public testing::Test
+{
+protected:
+    SystemReportTest()
+    {
+        // Feature bits chosen so that neighbouring values differ.
+        machine.cpuid.SetFeatures(0x00000686, 0x2AA52955);
+        machine.cpuid.SetBrandString("   Starglass  Test CPU 800 ");
+        machine.cpuid.SetLeaf(0x80000001, 0, 0, 0, 0x80400000);
+    }
+
+    FakeMachine machine;
+};
+
+TEST_F(SystemReportTest, OperatingSystemProcessorMemoryAndSocketSectionsByteForByte)
+{
+    FakeReport report(machine, "R", "E");
+    EXPECT_EQ(report.Lines({"-O"}), osSection);
+    EXPECT_EQ(report.Lines({"-P"}),
+              "---------------------\n"
+              "PROCESSOR INFORMATION\n"
+              "---------------------\n"
+              "CPU Type:       Starglass  Test CPU 800 \n"
+              "CPU Speed:      800 MHz\n"
+              "Number of CPUs: 2\n"
+              "Family:         6\n"
+              "Model:          8\n"
+              "Stepping:       6\n"
+              "\n"
+              "------------------\n"
+              "PROCESSOR FEATURES\n"
+              "------------------\n"
+              "FPU:            1              CMOV:           0\n"
+              "VME:            0              PAT:            1\n"
+              "DE:             1              PSE36:          0\n"
+              "PSE:            0              PSNUM:          1\n"
+              "TSC:            1              CLFLUSH:        0\n"
+              "MSR:            0              DTS:            1\n"
+              "PAE:            1              ACPI:           0\n"
+              "MCE:            0              MMX:            1\n"
+              "CX8:            1              FXSR:           0\n"
+              "APIC:           0              SSE:            1\n"
+              "SEP:            1              SSE2:           0\n"
+              "MTRR:           0              SS:             1\n"
+              "PGE:            1              TM:             1\n"
+              "MCA:            0\n"
+              "3dNow!:         1              3dNow!Ex:       0\n"
+              "SSE MMX:        1\n"
+              "\n");
+    // Three heading lines, seven value lines, a blank, three more heading lines, sixteen features, a blank.
+    EXPECT_EQ(report.lines.GetCount(), 3u + 6u + 1u + 3u + 16u + 1u);
+    EXPECT_EQ(report.Lines({"-M"}), memorySection);
+    EXPECT_EQ(report.Lines({"-S"}),
+              "------------------\n"
+              "SOCKET INFORMATION\n"
+              "------------------\n"
+              "Version:       2.0\n"
+              "Highest Ver:   2.2\n"
+              "Description:   WinSock 2.0\n"
+              "System Status: Running\n"
+              "Max:           32767\n"
+              "IP Address:    192.168.1.20\n"
+              "Domain Name:   starglass\n"
+              "UDP Max:       65535\n"
+              "\n");
+    EXPECT_EQ(report.windows, 0);
+}
+
+TEST_F(SystemReportTest, HardDriveSectionWithAndWithoutDrives)
+{
+    FakeReport report(machine, "R", "E");
+    EXPECT_EQ(report.Lines({"-H"}),
+              "----------------------\n"
+              "HARD DRIVE INFORMATION\n"
+              "----------------------\n"
+              "1 C:\\ - Fixed drive, NTFS, Total Size: 37.25 GB, Free Space: 18.63 GB\n"
+              "2 E:\\ - Fixed drive, FAT32, Total Size: 1.95 GB, Free Space: 500.00 MB\n"
+              "\n"
+              "\n");
+    // All the drive lines are one element.
+    EXPECT_EQ(report.lines.GetCount(), 5u);
+
+    machine.drives.drives.clear();
+    machine.drives.AddLetter('D', 5, 650000000, 0, "CDFS");
+    FakeReport empty(machine, "R", "E");
+    const wxArrayString lines = empty.Elements({"-H"});
+    ASSERT_EQ(lines.GetCount(), 5u);
+    EXPECT_EQ(lines[3], "\n");
+    EXPECT_EQ(lines[4], "\n");
+    EXPECT_EQ(empty.Lines({"-H"}),
+              "----------------------\nHARD DRIVE INFORMATION\n----------------------\n\n\n");
+}
+
+TEST_F(SystemReportTest, GraphicsSectionAsksOpenGLEveryTime)
+{
+    const struct
+    {
+        const char* extensions;
+        const char* listed;
+    } cases[] = {
+        {"GL_ARB_one  GL_EXT_two\n", "GL_ARB_one\nGL_EXT_two\n"},
+        {" \n GL_A\n\nGL_B GL_C ", "GL_A\nGL_B\nGL_C\n"},
+        {nullptr, "None\n"},
+        {"", ""},
+        {"  \n ", ""},
+    };
+    for (const auto& c : cases)
+    {
+        FakeReport report(machine, "Mesa llvmpipe", c.extensions);
+        const std::string expected = std::string("------------------------------------\n"
+                                                 "GRAPHICS INFORMATION\n"
+                                                 "------------------------------------\n"
+                                                 "GL Renderer:\n\nMesa llvmpipe\n"
+                                                 "\nGL Extensions:\n\n")
+            + c.listed + "\n";
+        EXPECT_EQ(report.Lines({"-G"}), expected);
+        EXPECT_EQ(report.Lines({"-g"}), expected);
+        EXPECT_EQ(report.windows, 2);
+        EXPECT_EQ(report.builds, 0);
+    }
+    // Two names: heading elements, renderer, extension heading, two names, blank.
+    FakeReport two(machine, "R", "A  B\n");
+    EXPECT_EQ(two.Elements({"-G"}).GetCount(), 3u + 1u + 1u + 2u + 1u);
+    FakeReport noRenderer(machine, nullptr, nullptr);
+    EXPECT_EQ(noRenderer.Elements({"-G"})[3], "GL Renderer:\n\n\n");
+}
+
+TEST_F(SystemReportTest, SummaryIsSixElementsWithoutLineEnds)
+{
+    FakeReport report(machine, "GeForce2 MX/AGP/SSE", "E");
+    const wxArrayString summary = report.Elements({"-R"});
+    ASSERT_EQ(summary.GetCount(), 6u);
+    const char* expected[] = {"Microsoft Windows XP Service Pack 1 (Build 2600)", "Starglass  Test CPU 800 ",
+                              "800 MHz", "2", "GeForce2 MX/AGP/SSE", "512 MB"};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(summary[i], expected[i]) << i;
+    EXPECT_EQ(report.windows, 1);
+    EXPECT_EQ(report.builds, 1);
+    EXPECT_EQ(report.Elements({"-r"}).GetCount(), 6u);
+    EXPECT_EQ(report.windows, 2);
+    EXPECT_EQ(report.builds, 1);
+}
+
+struct OptionCase
+{
+    std::vector<std::string> options;
+    std::vector<std::string> titles;
+};
+
+// The section titles in the output, in order, and "summary" for the six summary elements.
+std::vector<std::string> Titles(const wxArrayString& lines)
+{
+    std::vector<std::string> titles;
+    for (size_t i = 1; i + 1 < lines.GetCount(); ++i)
+        if (lines[i - 1].StartsWith("---") && lines[i + 1] == lines[i - 1] && !lines[i].StartsWith("-"))
+            titles.push_back(lines[i].BeforeLast('\n').utf8_string());
+    if (lines.GetCount() >= 6 && !lines.Last().EndsWith("\n"))
+        titles.push_back("summary");
+    return titles;
+}
+
+TEST_F(SystemReportTest, OptionLettersChooseSectionsInFixedOrder)
+{
+    const std::vector<std::string> all = {"OS INFORMATION", "PROCESSOR INFORMATION", "PROCESSOR FEATURES",
+                                          "GRAPHICS INFORMATION", "MEMORY INFORMATION", "HARD DRIVE INFORMATION",
+                                          "SOCKET INFORMATION"};
+    std::vector<std::string> allAndSummary = all;
+    allAndSummary.push_back("summary");
+    const OptionCase cases[] = {
+        {{"-PO"}, {"OS INFORMATION", "PROCESSOR INFORMATION", "PROCESSOR FEATURES"}},
+        {{"-P", "-O"}, {"OS INFORMATION", "PROCESSOR INFORMATION", "PROCESSOR FEATURES"}},
+        {{"/o"}, {"OS INFORMATION"}},
+        {{"O"}, {}},
+        {{"-"}, {}},
+        {{"-xyz", "-Q"}, {}},
+        {{"-SHMG"}, {"GRAPHICS INFORMATION", "MEMORY INFORMATION", "HARD DRIVE INFORMATION", "SOCKET INFORMATION"}},
+        {{"-A"}, all},
+        {{"-a", "-O"}, all},
+        {{"-RA"}, allAndSummary},
+        {{"-R", "-m"}, {"MEMORY INFORMATION", "summary"}},
+    };
+    for (const OptionCase& c : cases)
+    {
+        FakeReport report(machine, "R", "E");
+        EXPECT_EQ(Titles(report.Elements(c.options)), c.titles) << c.options[0];
+    }
+    FakeReport report(machine, "R", "E");
+    EXPECT_EQ(report.Lines({"-OP"}), report.Lines({"-P", "-O"}));
+    EXPECT_EQ(report.Lines({"-O"}), osSection);
+    wxArrayString untouched;
+    untouched.Add("kept\n");
+    char option[] = "-O";
+    char* vector[] = {option};
+    report.Run(0, vector, untouched);
+    ASSERT_EQ(untouched.GetCount(), 1u);
+    report.Run(1, vector, untouched);
+    EXPECT_EQ(untouched[0], "kept\n");
+    EXPECT_EQ(untouched.GetCount(), 6u);
+}
+
+TEST_F(SystemReportTest, EachSectionBuildsItsAggregateOnceAndKeepsItsFacts)
+{
+    FakeReport report(machine, "R", "E");
+    EXPECT_EQ(report.Lines({"-M"}), memorySection);
+    machine.memory.status.availPhys = 100000000;
+    machine.version.SetWindows(4, 0, 1381, 2, "Service Pack 6");
+    EXPECT_EQ(report.Lines({"-M"}), memorySection);
+    EXPECT_EQ(report.builds, 1);
+    // Each section has its own aggregate, built on its first request.
+    EXPECT_NE(report.Lines({"-O"}), osSection);
+    EXPECT_EQ(report.builds, 2);
+    EXPECT_NE(report.Lines({"-A"}), "");
+    EXPECT_EQ(report.builds, 5);
+    report.Lines({"-AR"});
+    EXPECT_EQ(report.builds, 6);
+    // The graphics section and the summary each made a window per request.
+    EXPECT_EQ(report.windows, 3);
+}
+
+TEST_F(SystemReportTest, FailedBuildIsTriedAgainAndAggregatesDieInReverseOrder)
+{
+    std::vector<int> destroyed;
+    {
+        FakeReport report(machine, "R", "E", &destroyed);
+        report.failures = 1;
+        wxArrayString lines;
+        char option[] = "-OM";
+        char* vector[] = {option};
+        EXPECT_THROW(report.Run(1, vector, lines), std::runtime_error);
+        EXPECT_EQ(report.builds, 0);
+        // The memory section's turn did not come: nothing of it was appended.
+        EXPECT_EQ(lines.GetCount(), 0u);
+        EXPECT_EQ(report.Lines({"-M"}), memorySection);
+        EXPECT_EQ(report.Lines({"-O"}), osSection);
+        report.Lines({"-R"});
+        EXPECT_EQ(report.builds, 3);
+        EXPECT_TRUE(destroyed.empty());
+    }
+    EXPECT_EQ(destroyed, (std::vector<int>{3, 2, 1}));
+}
+}
