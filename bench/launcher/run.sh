@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Start to mapped main window and peak memory of sglauncher (sample CD, Release) beside a minimal wxWidgets
+# frame, alternating in one run on a private Xvfb; then the read-me window with 5 MB files.
+#   bench/launcher/run.sh            (RUNS=20 by default)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+top=$PWD
+runs=${RUNS:-20}
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSG_BENCH=ON -DSG_TESTS=OFF >/dev/null
+cmake --build "$build" -j 2 --target sglauncher sample_cd bench_minimal_frame bench_start_to_map bench_readme \
+  >/dev/null
+tools="$top/$build/bench/launcher"
+program="$top/$build/cd/StarglassMars"
+
+unset DISPLAY
+. scripts/xvfb.sh
+sg_start_xvfb
+export NO_AT_BRIDGE=1
+work=$(mktemp -d)
+trap 'rm -rf "$work"; kill "$SG_XVFB_PID" 2>/dev/null || true' EXIT
+
+# One warm-up each, so both start from a warm file cache.
+(cd "$program" && "$tools/bench_start_to_map" 300 ./sglauncher) >/dev/null
+"$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >/dev/null
+for _ in $(seq "$runs"); do
+  (cd "$program" && "$tools/bench_start_to_map" 300 ./sglauncher) >>"$work/launcher"
+  "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >>"$work/minimal"
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+lt=$(cut -d' ' -f1 "$work/launcher" | median); lm=$(cut -d' ' -f2 "$work/launcher" | median)
+mt=$(cut -d' ' -f1 "$work/minimal" | median);  mm=$(cut -d' ' -f2 "$work/minimal" | median)
+echo "runs: $runs each, alternating; medians"
+printf '%-22s %14s %16s\n' program "start-to-map ms" "peak RSS KiB"
+printf '%-22s %14s %16s\n' sglauncher "$lt" "$lm" "minimal wx frame" "$mt" "$mm"
+awk -v lt="$lt" -v mt="$mt" -v lm="$lm" -v mm="$mm" \
+  'BEGIN { printf "ratio (target <= 1.30)  time %.2f   memory %.2f\n", lt / mt, lm / mm }'
+
+# 5 MB read-me: ordinary lines, and one single line.
+text="$top/cd/text/sgMarsReadMe.txt"
+: >"$work/lines.txt"
+while [ "$(stat -c %s "$work/lines.txt")" -lt 5242880 ]; do cat "$text" >>"$work/lines.txt"; done
+truncate -s 5242880 "$work/lines.txt"
+head -c 5242880 /dev/zero | tr '\0' 'x' >"$work/oneline.txt"
+echo "read-me window (click to first paint of the text):"
+"$tools/bench_readme" "$text" "$work/lines.txt" "$work/oneline.txt" | sed "s|$work/||; s|$text|sample read-me|"
