@@ -195,3 +195,32 @@ TEST_F(NotebookWindowTest, OtherKeysDoNothingAndASecondCommandOpensNoSecondWindo
     EXPECT_EQ(report->requests, (std::vector<std::string>{"-P", "-O"}));
 }
 }
+
+namespace
+{
+// The real report on this machine, GL window layer included, inside the toolkit's process.
+TEST(NotebookWindowRealReport, GraphicsTabShowsTheRendererOfACurrentContext)
+{
+    std::unique_ptr<SystemReport> previous = SystemReport::Replace(std::make_unique<SystemReport>());
+    MainWindow* main = new MainWindow(nullptr, "hidden");
+    Pump();
+    wxCommandEvent command(wxEVT_BUTTON, ID_SYSTEM_CONFIG);
+    main->ProcessWindowEvent(command);
+    NotebookWindow* window = main->m_notebookWindow;
+    ASSERT_NE(window, nullptr);
+    auto* book = dynamic_cast<wxNotebook*>(window->FindWindow(ID_NOTEBOOK));
+    EXPECT_TRUE(dynamic_cast<wxTextCtrl*>(book->GetPage(0))->GetValue().StartsWith(
+        "--------------\nOS INFORMATION\n--------------\nOS:             "));
+    book->SetSelection(2);
+    Pump();
+    const wxString graphics = dynamic_cast<wxTextCtrl*>(book->GetPage(2))->GetValue();
+    EXPECT_TRUE(graphics.StartsWith("------------------------------------\nGRAPHICS INFORMATION\n"
+                                    "------------------------------------\nGL Renderer:\n\n"));
+    const wxString renderer = graphics.AfterFirst('\n').AfterFirst('\n').AfterFirst('\n').Mid(14).BeforeFirst('\n');
+    EXPECT_FALSE(renderer.empty());
+    EXPECT_TRUE(graphics.Contains("\nGL Extensions:\n\nGL_"));
+    main->Destroy();
+    Pump();
+    SystemReport::Replace(std::move(previous));
+}
+}
