@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "KeyboardInfo.h"
+#include "LocaleInfo.h"
 #include "MouseInfo.h"
 #include "MultimediaInfo.h"
 #include "SocketInfo.h"
@@ -122,6 +123,18 @@ TEST(Audio, PlaybackDevicesMatchProcAsound)
         EXPECT_EQ(firstName.substr(0, 31), audio.GetProductName());
         EXPECT_FALSE(audio.GetManufacturer().empty());
     }
+}
+
+// A locale the environment names but the system lacks: the C locale stands in.
+TEST(MissingLocale, TheCLocaleStandsIn)
+{
+    const ScopedEnv all("LC_ALL", "xx_YY.NO-SUCH-CHARSET");
+    const LocaleInfo locale(SysInfoSources::Platform());
+    EXPECT_EQ(20127, locale.GetAnsiCodePage());
+    EXPECT_EQ("%H:%M:%S", locale.GetTimeFormatPattern());
+    EXPECT_EQ("24-hour format", locale.GetHourFormat());
+    EXPECT_EQ("Gregorian - Localized", locale.GetCalendarType());
+    EXPECT_EQ("", locale.GetCurrencySymbol());
 }
 
 // Runs body in a child process and returns what it wrote, or reports why not.
