@@ -1,5 +1,6 @@
-// How long the Overview command takes to show a large read-me: from the click until the read-me window
-// has painted once. Prints milliseconds for each file given.
+// How long the Overview command takes to show a large read-me: from the click until the window is built
+// (the file read into the view), and until the toolkit is idle again (the text laid out and drawn).
+// Prints milliseconds for each file given.
 //   bench_readme FILE...
 #include "MainApp.h"
 #include "MainWindow.h"
@@ -62,16 +63,19 @@ int main(int argc, char** argv)
             wxCommandEvent click(wxEVT_BUTTON, 1002);
             window->GetEventHandler()->ProcessEvent(click);
             const auto built = std::chrono::steady_clock::now();
-            bool shown = false;
-            window->m_textWindow->m_text->Bind(wxEVT_PAINT, [&shown](wxPaintEvent& event) {
-                shown = true;
-                event.Skip();
-            });
-            PumpUntil(shown);
+            // Native GTK views send no paint events: wait until the toolkit has nothing left to do,
+            // which includes laying out the whole text.
+            do
+            {
+                while (loop.Pending())
+                    loop.Dispatch();
+                wxTheApp->ProcessIdle();
+            } while (loop.Pending());
             const auto end = std::chrono::steady_clock::now();
             using ms = std::chrono::duration<double, std::milli>;
-            std::printf("%s: window built %.0f ms, text painted %.0f ms\n", argv[i], ms(built - start).count(),
-                        ms(end - start).count());
+            std::printf("%s: window built (file read) %.0f ms, toolkit idle (text laid out) %.0f ms\n", argv[i],
+                        ms(built - start).count(), ms(end - start).count());
+            std::fflush(stdout);
             window->m_textWindow->Close(true);
             while (window->m_textWindow)
             {

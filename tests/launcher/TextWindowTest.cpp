@@ -55,6 +55,17 @@ TEST(TextWindowTest, ShowsTheReadMeReadOnlyUnwrappedFromItsFirstLine)
     EXPECT_GT(end.x, text->m_text->GetClientSize().x);
 }
 
+// A read-me written in Latin-1 still shows, rather than an empty view.
+TEST(TextWindowTest, ReadMeThatIsNotUtf8StillShows)
+{
+    ScratchCd cd;
+    ScratchCd::Write(cd.doc + "/sgMarsReadMe.txt", "Caf\xe9 on Mars\n");
+    OpenMainWindow window;
+    TextWindow* text = OpenOverview(window.window);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_text->GetValue(), wxString::FromUTF8("Caf\xc3\xa9 on Mars\n"));
+}
+
 TEST(TextWindowTest, MissingReadMeShowsWhereItLooked)
 {
     for (bool folder : {false, true})
