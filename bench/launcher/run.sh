@@ -43,5 +43,5 @@ text="$top/cd/text/sgMarsReadMe.txt"
 while [ "$(stat -c %s "$work/lines.txt")" -lt 5242880 ]; do cat "$text" >>"$work/lines.txt"; done
 truncate -s 5242880 "$work/lines.txt"
 head -c 5242880 /dev/zero | tr '\0' 'x' >"$work/oneline.txt"
-echo "read-me window (click to first paint of the text):"
+echo "read-me window, from the Overview click:"
 "$tools/bench_readme" "$text" "$work/lines.txt" "$work/oneline.txt" | sed "s|$work/||; s|$text|sample read-me|"
