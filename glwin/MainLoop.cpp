@@ -114,6 +114,10 @@ LayerWindow* ProcessWorkList(LayerWindow* chain)
 
 void ReadClock(int* seconds, int* microseconds)
 {
+    if (Events().clock) {
+        Events().clock(seconds, microseconds);
+        return;
+    }
     std::int64_t count = 0, frequency = 1;
     LayerPlatform().PerformanceCounter(&count, &frequency);
     const std::int64_t whole = count / frequency;

@@ -17,6 +17,8 @@ struct TimerEntry {
 };
 
 struct EventState {
+    // Replaces the platform's counter, for tests that need equal deadlines.
+    void (*clock)(int* seconds, int* microseconds) = nullptr;
     GlutIdleFunc idleCallback = nullptr;
     TimerEntry* timerList = nullptr;
     TimerEntry* freeTimerList = nullptr;
