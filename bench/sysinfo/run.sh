@@ -10,6 +10,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSG_BENCH=ON -
 cmake --build "$build" --target sysinfo_bench_once sysinfo_bench_probes -j2
 . "$root/scripts/xvfb.sh"
 sg_start_xvfb
+# A desktop always has clients; an X server left without any resets itself after each one,
+# which would charge every display connection of the probes with a server reset.
+xprop -root -spy >/dev/null 2>&1 &
+holder=$!
+trap 'kill "$holder" 2>/dev/null || true; [ -n "${SG_XVFB_PID:-}" ] && kill "$SG_XVFB_PID" 2>/dev/null || true' EXIT
+sleep 0.3
 once=$(find "$build" -name sysinfo_bench_once -type f -perm -u+x | head -1)
 probes=$(find "$build" -name sysinfo_bench_probes -type f -perm -u+x | head -1)
 hyperfine -N --warmup 2 --runs 20 --export-json "$build/sysinfo_once.json" \

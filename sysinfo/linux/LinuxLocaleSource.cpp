@@ -4,38 +4,45 @@
 #include <locale.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-class Locale {
-public:
-    explicit Locale(const char* name) : m_locale(newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0)))
-    {
-        // A locale the environment names but the system lacks: the C locale stands in.
-        if (!m_locale)
-            m_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    }
-    ~Locale()
-    {
-        if (m_locale)
-            freelocale(m_locale);
-    }
-    Locale(const Locale&) = delete;
-    Locale& operator=(const Locale&) = delete;
-    std::string Item(nl_item item) const
-    {
-        if (!m_locale)
-            return std::string();
-        const char* value = nl_langinfo_l(item, m_locale);
-        return value ? value : "";
-    }
+locale_t OpenLocale(const char* name)
+{
+    locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+    // A locale the environment names but the system lacks: the C locale stands in.
+    if (!locale)
+        locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return locale;
+}
 
-private:
-    locale_t m_locale;
-};
+std::string Item(locale_t locale, nl_item item)
+{
+    if (!locale)
+        return std::string();
+    const char* value = nl_langinfo_l(item, locale);
+    return value ? value : "";
+}
+
+// Everything newlocale reads from the environment for an empty name.
+std::string LocaleEnvironment()
+{
+    static const char* const names[] = {"LC_ALL",       "LC_CTYPE",   "LC_NUMERIC",   "LC_TIME",
+                                        "LC_COLLATE",   "LC_MONETARY", "LC_MESSAGES", "LC_PAPER",
+                                        "LC_NAME",      "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT",
+                                        "LC_IDENTIFICATION", "LANG", "LOCPATH"};
+    std::string key;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        key += value ? std::string("=") + value : std::string("-");
+        key += '\n';
+    }
+    return key;
+}
 
 std::string Upper(const std::string& text)
 {
@@ -98,39 +105,57 @@ std::string LinuxLocaleSource::SystemLocaleName(const std::string& content)
     return name.empty() ? "C" : name;
 }
 
+LinuxLocaleSource::~LinuxLocaleSource()
+{
+    if (m_locale)
+        freelocale(m_locale);
+}
+
+locale_t LinuxLocaleSource::UserLocale()
+{
+    const std::string environment = LocaleEnvironment();
+    if (m_locale && environment == m_environment)
+        return m_locale;
+    if (m_locale)
+        freelocale(m_locale);
+    m_locale = OpenLocale("");
+    m_environment = environment;
+    return m_locale;
+}
+
 uint32_t LinuxLocaleSource::GetKeyboardLayout() { return 0; }
 
 bool LinuxLocaleSource::GetLocaleInfo(uint32_t, Field field, std::string& text)
 {
-    const Locale locale("");
+    const locale_t locale = UserLocale();
     switch (field) {
     case DefaultAnsiCodePage:
     case DefaultOemCodePage:
-        text = std::to_string(CodePage(locale.Item(CODESET)));
+        text = std::to_string(CodePage(Item(locale, CODESET)));
         return true;
     case EnglishLanguage:
-        text = locale.Item(_NL_IDENTIFICATION_LANGUAGE);
+        text = Item(locale, _NL_IDENTIFICATION_LANGUAGE);
         return true;
     case EnglishCountry:
-        text = locale.Item(_NL_IDENTIFICATION_TERRITORY);
+        text = Item(locale, _NL_IDENTIFICATION_TERRITORY);
         return true;
     case CountryCode:
-        text = locale.Item(_NL_TELEPHONE_INT_PREFIX);
+        text = Item(locale, _NL_TELEPHONE_INT_PREFIX);
         return true;
     case LongDate:
-        text = locale.Item(D_FMT);
+        text = Item(locale, D_FMT);
         return true;
     case TimeFormat:
-        text = locale.Item(T_FMT);
+        text = Item(locale, T_FMT);
         return true;
     case CurrencySymbol: {
         // The first character marks where the symbol goes.
-        const std::string currency = locale.Item(CRNCYSTR);
+        const std::string currency = Item(locale, CRNCYSTR);
         text = currency.empty() ? currency : currency.substr(1);
         return true;
     }
     case TimeMarker:
-        text = Uses24Hour(locale.Item(T_FMT)) ? "1" : "0";
+        text = Uses24Hour(Item(locale, T_FMT)) ? "1" : "0";
         return true;
     case CalendarType:
         text = "1";
@@ -147,8 +172,10 @@ uint32_t LinuxLocaleSource::VerLanguageName(uint16_t, std::string& name)
     std::string content;
     std::getline(file, content, '\0');
     const std::string localeName = SystemLocaleName(content.substr(0, 64 * 1024));
-    const Locale locale(localeName.c_str());
-    name = locale.Item(_NL_IDENTIFICATION_LANGUAGE);
+    const locale_t locale = OpenLocale(localeName.c_str());
+    name = Item(locale, _NL_IDENTIFICATION_LANGUAGE);
+    if (locale)
+        freelocale(locale);
     if (name.empty())
         name = localeName;
     return static_cast<uint32_t>(name.size());

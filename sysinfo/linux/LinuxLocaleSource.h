@@ -1,5 +1,7 @@
 #pragma once
 
+#include <locale.h>
+
 #include <string>
 
 #include "LocaleSource.h"
@@ -7,6 +9,11 @@
 // The user's locale from the environment through newlocale and nl_langinfo_l.
 class LinuxLocaleSource : public LocaleSource {
 public:
+    LinuxLocaleSource() = default;
+    ~LinuxLocaleSource() override;
+    LinuxLocaleSource(const LinuxLocaleSource&) = delete;
+    LinuxLocaleSource& operator=(const LinuxLocaleSource&) = delete;
+
     uint32_t GetKeyboardLayout() override;
     bool GetLocaleInfo(uint32_t locale, Field field, std::string& text) override;
     uint16_t GetSystemDefaultLangID() override;
@@ -19,4 +26,12 @@ public:
     static bool Uses24Hour(const std::string& timeFormat);
     // The LANG value of a system locale file's content, "C" when it sets none.
     static std::string SystemLocaleName(const std::string& content);
+
+private:
+    // The user's locale, opened once for as long as the environment names the same one:
+    // loading it costs far more than the queries.
+    locale_t UserLocale();
+
+    locale_t m_locale = static_cast<locale_t>(0);
+    std::string m_environment;
 };

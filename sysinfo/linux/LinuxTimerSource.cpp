@@ -1,6 +1,6 @@
 #include "LinuxTimerSource.h"
 
-#include <x86intrin.h>
+#include "ProcessorTimeStamp.h"
 
 #include <cerrno>
 #include <ctime>
@@ -33,4 +33,4 @@ void LinuxTimerSource::Sleep(uint32_t milliseconds)
 
 uint32_t LinuxTimerSource::TimeGetTime() { return static_cast<uint32_t>(MonotonicNanoseconds() / 1000000); }
 
-uint32_t LinuxTimerSource::ReadTimeStampCounter() { return static_cast<uint32_t>(__rdtsc()); }
+uint32_t LinuxTimerSource::ReadTimeStampCounter() { return ProcessorTimeStamp(); }
