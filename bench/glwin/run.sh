@@ -6,11 +6,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSG_BENCH=ON -DSG_TESTS=OFF >/dev/null
-cmake --build "$build" --target glwin_bench_layer glwin_bench_bare_glx -j2
+cmake --build "$build" --target glwin_bench_layer glwin_bench_bare_glx glwin_bench_idle_loop -j2
 . "$root/scripts/xvfb.sh"
 sg_start_xvfb
 layer=$(find "$build" -name glwin_bench_layer -type f -perm -u+x | head -1)
 bare=$(find "$build" -name glwin_bench_bare_glx -type f -perm -u+x | head -1)
+idle=$(find "$build" -name glwin_bench_idle_loop -type f -perm -u+x | head -1)
 hyperfine -N --warmup 3 --runs 30 \
   "glxinfo -B" "$layer 1" "$bare 1"
 hyperfine -N --warmup 3 --runs 20 \
@@ -22,3 +23,5 @@ layer = (r["glwin_bench_layer 21"] - r["glwin_bench_layer 1"]) / 20
 bare = (r["glwin_bench_bare_glx 21"] - r["glwin_bench_bare_glx 1"]) / 20
 print(f"per extra window: layer {layer*1000:.2f} ms, bare GLX {bare*1000:.2f} ms, ratio {layer/bare:.2f} x")
 PY
+# Idle main loop: wall time is the 1 s timer; user + system time is what waiting costs.
+hyperfine -N --runs 5 "$idle"
