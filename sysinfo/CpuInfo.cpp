@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <locale>
 #include <sstream>
 
 #include "CpuidSource.h"
@@ -56,6 +57,7 @@ const char* BrandIndexName(uint32_t index)
 std::string Decimal(uint64_t value)
 {
     std::ostringstream stream;
+    stream.imbue(std::locale::classic());
     stream << value;
     return stream.str();
 }

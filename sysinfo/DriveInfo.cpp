@@ -1,5 +1,6 @@
 #include "DriveInfo.h"
 
+#include <locale>
 #include <sstream>
 
 #include "DriveSource.h"
@@ -75,6 +76,7 @@ void DriveInfo::Refresh(const int32_t& driveKinds)
     }
 
     std::ostringstream text;
+    text.imbue(std::locale::classic());
     int number = 1;
     for (const DriveStats& record : m_records) {
         text << number++ << " " << record.GetRoot() << " - " << record.GetTypeName() << ", " << record.GetFileSystem()
@@ -135,6 +137,7 @@ void DriveInfo::QueryVolumeInformation(DriveStats& record)
         serial = 0;
     }
     std::ostringstream serialText;
+    serialText.imbue(std::locale::classic());
     serialText << serial;
     record.SetSerialNumber(serialText.str());
     record.SetVolumeName(Clipped(volumeName));

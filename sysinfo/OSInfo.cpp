@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
 #include <sstream>
 
 #include "VersionSource.h"
@@ -16,6 +17,7 @@ const uint32_t kPlainBlockSize = 148;
 std::string Decimal(uint32_t value)
 {
     std::ostringstream stream;
+    stream.imbue(std::locale::classic());
     stream << value;
     return stream.str();
 }

@@ -1,5 +1,6 @@
 #include "SocketInfo.h"
 
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace {
 std::string Decimal(uint64_t value)
 {
     std::ostringstream stream;
+    stream.imbue(std::locale::classic());
     stream << value;
     return stream.str();
 }

@@ -258,3 +258,27 @@ TEST(Aggregate, ProcessWideSourcesAreTakenAtConstruction)
 }
 
 }  // namespace
+
+namespace {
+
+struct Grouping : std::numpunct<char> {
+    std::string do_grouping() const override { return "\3"; }
+    char do_thousands_sep() const override { return ','; }
+};
+
+// A program that sets a grouping global locale still gets plain decimal texts.
+TEST(Aggregate, TextsIgnoreTheGlobalLocale)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Grouping));
+    FakeMachine machine;
+    machine.drives.AddLetter('F', 3, 1024, 1024, "NTFS").serialNumber = 123456789;
+    const SysInfo info(true, 3, 2, 0, machine.Sources());
+    std::locale::global(previous);
+    EXPECT_EQ("32767", info.GetMaxSockets());
+    EXPECT_EQ("65535", info.GetMaxUdpDatagram());
+    EXPECT_EQ("800 MHz", info.GetCpuSpeedText());
+    EXPECT_EQ("123456789", info.GetDrives().back().GetSerialNumber());
+    EXPECT_EQ(0u, info.GetDrivesText().find("1 C:"));
+}
+
+}  // namespace
