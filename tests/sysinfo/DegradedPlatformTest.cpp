@@ -13,8 +13,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
+
+#include <X11/Xlib.h>
 
 #include "KeyboardInfo.h"
 #include "LocaleInfo.h"
@@ -74,6 +77,12 @@ TEST(WithDisplay, SettingsMatchXset)
 {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
         GTEST_SKIP() << "no DISPLAY";
+    // A client held open for the test, as on any desktop: an X server left without clients
+    // resets itself, and a connection made during the reset fails.
+    Display* holder = XOpenDisplay(nullptr);
+    if (!holder)
+        GTEST_SKIP() << "cannot open the display";
+    const std::unique_ptr<Display, int (*)(Display*)> held(holder, XCloseDisplay);
     const std::string query = ToolOutput({"xset", "q"});
     if (query.empty())
         GTEST_SKIP() << "xset cannot reach the display";
