@@ -1,5 +1,6 @@
 #include "DemoOptions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -57,8 +58,10 @@ bool DemoOptions::Parse(int* argc, char** argv, std::string* error)
         {
             char* end = nullptr;
             errno = 0;
-            const long seconds = value ? std::strtol(value, &end, 10) : 0;
-            if (!value || end == value || *end != '\0' || errno != 0 || seconds < 1 || seconds > MaxSeconds)
+            // Digits only: strtol alone would also take leading blanks and a sign.
+            const bool digits = value && std::isdigit(static_cast<unsigned char>(value[0]));
+            const long seconds = digits ? std::strtol(value, &end, 10) : 0;
+            if (!digits || end == value || *end != '\0' || errno != 0 || seconds < 1 || seconds > MaxSeconds)
             {
                 *error = "--seconds wants a whole number from 1 to " + std::to_string(MaxSeconds);
                 return false;
@@ -69,8 +72,9 @@ bool DemoOptions::Parse(int* argc, char** argv, std::string* error)
         if (const char* value = ValueOf(argument, "--spin", &i, *argc, argv, &matched); matched)
         {
             char* end = nullptr;
-            const double spin = value ? std::strtod(value, &end) : 0.0;
-            if (!value || end == value || *end != '\0' || !std::isfinite(spin) || std::fabs(spin) > 3600.0)
+            const bool number = value && std::strchr("+-.0123456789", value[0]) && value[0] != '\0';
+            const double spin = number ? std::strtod(value, &end) : 0.0;
+            if (!number || end == value || *end != '\0' || !std::isfinite(spin) || std::fabs(spin) > 3600.0)
             {
                 *error = "--spin wants degrees per second from -3600 to 3600";
                 return false;
