@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Diagnostics.h"
+#include "EventHandler.h"
 #include "LayerState.h"
 #include "PixelFormat.h"
 
@@ -116,6 +117,8 @@ LayerWindow* CreateLayerWindow(LayerWindow* parent, int x, int y, int width, int
     layer.workList = window;
 
     layer.windowTable[slot] = window;
+    // The cursor of a new window: the arrow at top level, the parent's for a subwindow.
+    ApplyCursor(window);
     SetCurrentWindow(window);
     if (window->treatAsSingle) {
         glDrawBuffer(GL_FRONT);

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <time.h>
 
@@ -207,6 +208,57 @@ TEST(LayerEvents, WindowStatusReachesChildrenAndTheVisibilityAdapter)
               "status 2 1 current 2\nvisibility 3 1 current 3\n"
               "status 2 0 current 2\nvisibility 3 0 current 3\n"
               "redisplay queued while hidden 0\n");
+}
+
+// The cursor image shown with the pointer at (x, y), as pixel data and hot spot.
+std::string CursorAt(Driver& driver, int x, int y)
+{
+    driver.MoveTo(x, y);
+    XFixesCursorImage* image = XFixesGetCursorImage(driver.display());
+    if (!image) return "<none>";
+    std::string text = std::to_string(image->width) + "x" + std::to_string(image->height) + "@" +
+                       std::to_string(image->xhot) + "," + std::to_string(image->yhot) + ":";
+    for (int i = 0; i < image->width * image->height; ++i) text += std::to_string(image->pixels[i]) + ",";
+    XFree(image);
+    return text;
+}
+
+TEST(LayerEvents, InheritedCursorIsTheParentsOnASubwindowAndTheArrowAtTopLevel)
+{
+    ChildResult result = RunChild([] {
+        glutInitWindowPosition(100, 100);
+        glutInitWindowSize(200, 200);
+        const int top = glutCreateWindow("top");
+        glutDisplayFunc([](int) {});
+        glutSetCursor(GLUT_CURSOR_CROSSHAIR);
+        glutCreateSubWindow(top, 50, 50, 50, 50);
+        glutDisplayFunc([](int) {});
+        glutInitWindowPosition(400, 100);
+        glutCreateWindow("plain");
+        glutDisplayFunc([](int) {});
+        glutInitWindowPosition(700, 100);
+        glutCreateWindow("arrow");
+        glutDisplayFunc([](int) {});
+        glutSetCursor(GLUT_CURSOR_RIGHT_ARROW);
+        Driver driver;
+        driver.Done();
+        const std::string parent = CursorAt(driver, 110, 110);
+        const std::string child = CursorAt(driver, 160, 160);
+        const std::string plain = CursorAt(driver, 450, 150);
+        const std::string arrow = CursorAt(driver, 750, 150);
+        Note("subwindow shows the parent's %d, top level inherits the arrow %d, they differ %d", child == parent,
+             plain == arrow, parent != arrow);
+        glutSetWindow(top);
+        glutSetCursor(GLUT_CURSOR_TEXT);  // the wait cursor may be animated
+        const std::string parentNow = CursorAt(driver, 110, 110);
+        const std::string childNow = CursorAt(driver, 160, 160);
+        Note("subwindow follows a change of its parent %d", childNow == parentNow && childNow != parent);
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.notes,
+              "subwindow shows the parent's 1, top level inherits the arrow 1, they differ 1\n"
+              "subwindow follows a change of its parent 1\n");
 }
 
 int g_clockMicroseconds = 0;
