@@ -141,7 +141,8 @@ void MainWindow::AddDemoButtons()
     for (const std::string& path : FindDemoPrograms(maxButtons - m_buttonCount))
     {
         const wxString label = wxString(' ', 8) + ReadableText(BaseName(path)) + " Demo        ";
-        AppButton* button = new AppButton(this, label, path);
+        // A file name's "&" is a character, not a keyboard mnemonic.
+        AppButton* button = new AppButton(this, wxControl::EscapeMnemonics(label), path);
         m_buttons[m_buttonCount] = button;
         m_demoSizer->Add(button, 0, wxEXPAND, 0);
         ++m_buttonCount;

@@ -70,6 +70,7 @@ TEST(MainWindowTest, DemoLabelsFollowTheNameRule)
         {"./demo_mars.old.exe", "        Mars Demo        "},
         {"./demo_mars", "        Mars Demo        "},
         {"./demo_9lives.exe", "        9lives Demo        "},
+        {"./demo_r&d.exe", "        R&d Demo        "},
         {"./demo_\xc3\xa9t\xc3\xa9.exe", wxString::FromUTF8("        \xc3\xa9t\xc3\xa9 Demo        ")},
     };
     for (const auto& entry : expected)
@@ -84,7 +85,7 @@ TEST(MainWindowTest, DemoLabelsFollowTheNameRule)
     for (AppButton* button : DemoButtons(window.window))
     {
         ASSERT_NE(button, nullptr);
-        found[button->m_command] = button->GetLabel();
+        found[button->m_command] = button->GetLabelText();
     }
     EXPECT_EQ(found, expected);
     EXPECT_EQ(window->m_buttonCount, 9 + static_cast<int>(expected.size()));
