@@ -113,10 +113,10 @@ std::vector<std::string> LinuxDriveSource::GetMountRoots()
         const bool realSource = device.compare(0, 1, "/") == 0 || Classify(device, type) == 4;
         if (realSource && !devices.insert(device).second)
             continue;
-        if (m_mounts.count(root))
-            continue;
+        // A folder mounted over again shows the later mount, in the earlier place.
+        if (!m_mounts.count(root))
+            roots.push_back(root);
         m_mounts[root] = Mount{device, type};
-        roots.push_back(root);
     }
     endmntent(table);
     return roots;
