@@ -5,7 +5,7 @@
 #   (uses $DISPLAY, or a private Xvfb when unset)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/bench}
+build=$(realpath -m "${1:-$root/build/bench}")
 seconds=${2:-10}
 rounds=${3:-3}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSG_BENCH=ON -DSG_TESTS=OFF >/dev/null
@@ -13,11 +13,14 @@ cmake --build "$build" --target demo_mars bench_bare_globe sample_cd -j2 >/dev/n
 . "$root/scripts/xvfb.sh"
 sg_start_xvfb
 programs="$build/cd/StarglassMars"
+bare=$(find "$build" -name bench_bare_globe -type f -perm -u+x | head -1)
+# Both find mars.jpg in the current folder.
+cd "$programs"
 results="$build/demo_fps.txt"
 : >"$results"
 for round in $(seq "$rounds"); do
   printf 'layer %s\n' "$("$programs/demo_mars" --seconds "$seconds" --fps)" | tee -a "$results"
-  printf 'bare  %s\n' "$("$programs/bench_bare_globe" --seconds "$seconds")" | tee -a "$results"
+  printf 'bare  %s\n' "$("$bare" --seconds "$seconds")" | tee -a "$results"
 done
 python3 - "$results" <<'PY'
 import statistics, sys

@@ -4,6 +4,7 @@ survived."""
 import os
 import shutil
 import tempfile
+import time
 import unittest
 
 import demo_support as demo
@@ -42,9 +43,11 @@ class DemoProgramTest(unittest.TestCase):
     def test_each_demo_renders_a_globe_and_ends_by_itself(self):
         for program in demo.DEMOS:
             with self.subTest(program):
-                process, _ = self.run_to_globe(program, ["--seconds", "5", "--fps"])
+                started = time.monotonic()
+                process, _ = self.run_to_globe(program, ["--seconds", "8", "--fps"])
                 status, out, err = demo.finish(process)
                 self.assertEqual(status, 0, err)
+                self.assertGreaterEqual(time.monotonic() - started, 8.0)
                 self.assertRegex(out, r"^frames [1-9][0-9]* seconds [0-9.]+ fps [0-9.]+\n$")
                 self.assertEqual(demo.layer_windows(), [])
 
