@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
-# check_exports.sh PROGRAM DYNAMIC_LIST: PROGRAM's dynamic symbols that it defines are exactly
-# the names in DYNAMIC_LIST (sanitizer runtime, linker-made symbols and C++ standard library
-# instantiations that shared libraries bind to aside), and it needs no
-# library of the GLUT interface.
+# check_exports.sh PROGRAM LIBRARY DYNAMIC_LIST: of the symbols LIBRARY (the layer's archive)
+# defines, PROGRAM's dynamic symbol table holds exactly the names in DYNAMIC_LIST, all of them;
+# and PROGRAM needs no library of the GLUT interface. (A program also exports what its shared
+# libraries bind to, such as toolkit data and standard-library instantiations: not the layer's.)
 set -euo pipefail
 program=$1
-list=$2
-expected=$(grep -oE '^[[:space:]]*[_A-Za-z0-9]+;' "$list" | tr -d ' ;' | sort)
-actual=$(nm -D --defined-only "$program" | awk '{print $3}' \
-  | grep -vE '^_Z(N|NK)?St' \
-  | grep -vE '^(__asan|__ubsan|__sanitizer|__lsan|__interceptor|_IO_stdin_used$|_edata$|_end$|__bss_start$|_init$|_fini$|__data_start$|data_start$|__dso_handle$)' \
-  | sort || true)
+library=$2
+list=$3
+expected=$(grep -oE '^[[:space:]]*[_A-Za-z0-9]+;' "$list" | tr -d ' ;' | sort -u)
+layer=$(nm -g --defined-only "$library" 2>/dev/null | awk 'NF == 3 && $2 ~ /^[TDBR]$/ {print $3}' | sort -u)
+exported=$(nm -D --defined-only "$program" | awk '{print $3}' | sed 's/@.*//' | sort -u)
+actual=$(comm -12 <(echo "$layer") <(echo "$exported"))
 if [ "$actual" != "$expected" ]; then
-  echo "exported symbols differ from $list:"
+  echo "the layer's exported symbols differ from $list:"
   diff <(echo "$expected") <(echo "$actual") || true
   exit 1
 fi
-echo "exports: $(echo "$actual" | wc -l) operations"
+echo "exports: $(echo "$actual" | wc -l) operations of the layer"
 if readelf -d "$program" | grep NEEDED | grep -i glut; then
   echo "links a GLUT library"
   exit 1
