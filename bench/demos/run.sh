@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Frames per second of demo_mars (the GL window layer's loop with an idle callback) against the same
-# scene drawn by a bare GLX loop, alternating, on one X server. Release build.
+# scene drawn by a bare GLX loop, alternating, on one X server; also processor time per frame, which
+# other load on the machine disturbs less than the rate. Release build.
 # Usage: bench/demos/run.sh [build folder] [seconds per run] [rounds]
 #   (uses $DISPLAY, or a private Xvfb when unset)
 set -euo pipefail
@@ -16,18 +17,26 @@ programs="$build/cd/StarglassMars"
 bare=$(find "$build" -name bench_bare_globe -type f -perm -u+x | head -1)
 # Both find mars.jpg in the current folder.
 cd "$programs"
-results="$build/demo_fps.txt"
-: >"$results"
-for round in $(seq "$rounds"); do
-  printf 'layer %s\n' "$("$programs/demo_mars" --seconds "$seconds" --fps)" | tee -a "$results"
-  printf 'bare  %s\n' "$("$bare" --seconds "$seconds")" | tee -a "$results"
-done
-python3 - "$results" <<'PY'
-import statistics, sys
-fps = {"layer": [], "bare": []}
-for line in open(sys.argv[1]):
-    words = line.split()
-    fps[words[0]].append(float(words[-1]))
-layer, bare = statistics.median(fps["layer"]), statistics.median(fps["bare"])
-print(f"median fps: demo_mars {layer:.1f}, bare GLX loop {bare:.1f}, ratio {layer / bare:.3f} x (target >= 0.9)")
+python3 - "$programs/demo_mars" "$bare" "$seconds" "$rounds" <<'PY'
+import os, statistics, subprocess, sys
+layer, bare, seconds, rounds = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+runs = {"demo_mars": [layer, "--seconds", seconds, "--fps"], "bare GLX": [bare, "--seconds", seconds]}
+fps = {name: [] for name in runs}
+cpu = {name: [] for name in runs}
+for _ in range(rounds):
+    for name, command in runs.items():
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
+        out = process.stdout.read()
+        _, status, usage = os.wait4(process.pid, 0)
+        words = out.split()  # frames N seconds S fps F
+        frames = int(words[1])
+        fps[name].append(float(words[5]))
+        cpu[name].append((usage.ru_utime + usage.ru_stime) * 1000.0 / frames)
+        print(f"{name:9} {out.strip()}  cpu {cpu[name][-1]:.2f} ms/frame")
+m = {name: statistics.median(v) for name, v in fps.items()}
+c = {name: statistics.median(v) for name, v in cpu.items()}
+print(f"median fps: demo_mars {m['demo_mars']:.1f}, bare GLX loop {m['bare GLX']:.1f}, "
+      f"ratio {m['demo_mars'] / m['bare GLX']:.3f} x (target >= 0.9)")
+print(f"median processor time per frame: demo_mars {c['demo_mars']:.2f} ms, bare GLX loop {c['bare GLX']:.2f} ms "
+      f"(the whole run, start-up included)")
 PY
