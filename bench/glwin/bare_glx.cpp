@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <GL/glx.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
                               GLX_RGBA_BIT, GLX_DOUBLEBUFFER, False, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
                               GLX_BLUE_SIZE, 8, None};
     const char* renderer = nullptr;
+    std::chrono::steady_clock::time_point firstDone;
     for (int i = 0; i < windows; ++i) {
         int count = 0;
         GLXFBConfig* configs = glXChooseFBConfig(display, screen, attributes, &count);
@@ -32,7 +34,12 @@ int main(int argc, char** argv)
         renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         XFree(visual);
         XFree(configs);
+        if (i == 0) firstDone = std::chrono::steady_clock::now();
     }
     std::printf("%s\n", renderer ? renderer : "(none)");
+    if (windows > 1) {
+        const std::chrono::duration<double, std::milli> rest = std::chrono::steady_clock::now() - firstDone;
+        std::printf("per extra window: %.3f ms\n", rest.count() / (windows - 1));
+    }
     return renderer ? 0 : 1;
 }

@@ -23,5 +23,11 @@ layer = (r["glwin_bench_layer 21"] - r["glwin_bench_layer 1"]) / 20
 bare = (r["glwin_bench_bare_glx 21"] - r["glwin_bench_bare_glx 1"]) / 20
 print(f"per extra window: layer {layer*1000:.2f} ms, bare GLX {bare*1000:.2f} ms, ratio {layer/bare:.2f} x")
 PY
+# The same inside the processes, without start-up noise: 40 extra windows each, alternating.
+for i in 1 2 3 4 5; do
+  echo "layer $("$layer" 41 | tail -1)"
+  echo "bare  $("$bare" 41 | tail -1)"
+done | awk '{s[$1] += $(NF-1); n[$1]++} END {l = s["layer"]/n["layer"]; b = s["bare"]/n["bare"];
+  printf "in process, per extra window: layer %.2f ms, bare GLX %.2f ms, ratio %.2f x\n", l, b, l/b}'
 # Idle main loop: wall time is the 1 s timer; user + system time is what waiting costs.
 hyperfine -N --runs 5 "$idle"

@@ -17,23 +17,30 @@ namespace glwin {
 
 namespace {
 
-// X errors arrive asynchronously; while a request that may fail is checked, they are
-// recorded here instead of ending the program, and the previous handler is restored after.
+// X errors arrive asynchronously; while requests that may fail are checked, errors of those
+// requests (by serial number) are recorded here instead of ending the program; errors of
+// earlier requests still go to the previous handler, which is restored afterwards.
 int g_trappedError = 0;
+unsigned long g_trapStart = 0;
+int (*g_previousHandler)(Display*, XErrorEvent*) = nullptr;
 
-int TrapError(Display*, XErrorEvent* event)
+int TrapError(Display* display, XErrorEvent* event)
 {
-    g_trappedError = event->error_code;
-    return 0;
+    if (event->serial >= g_trapStart) {
+        g_trappedError = event->error_code;
+        return 0;
+    }
+    return g_previousHandler ? g_previousHandler(display, event) : 0;
 }
 
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display) : display_(display)
     {
-        XSync(display_, False);
         g_trappedError = 0;
-        previous_ = XSetErrorHandler(TrapError);
+        g_trapStart = NextRequest(display_);
+        g_previousHandler = XSetErrorHandler(TrapError);
+        previous_ = g_previousHandler;
     }
     ~ErrorTrap() { XSetErrorHandler(previous_); }
     bool Failed()
@@ -163,6 +170,12 @@ bool X11Platform::OpenConnection(const char* displayName)
 {
     if (display_) return true;
     display_ = XOpenDisplay(displayName);
+    // A server still closing this process's previous connection can refuse a new one for a moment.
+    for (int retry = 0; !display_ && retry < 5; ++retry) {
+        const timespec pause{0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        display_ = XOpenDisplay(displayName);
+    }
     if (!display_) return false;
     screen_ = DefaultScreen(display_);
     int errorBase = 0, eventBase = 0;
