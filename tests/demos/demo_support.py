@@ -44,6 +44,13 @@ def layer_windows():
     return x("xdotool", "search", "--onlyvisible", "--class", "GLUT").split()
 
 
+def no_layer_windows(timeout=10):
+    """Waits until the server has taken down every layer window (it does so when the client's
+    connection closes, which may come a moment after the process has been reaped)."""
+    wait_for(lambda: not layer_windows(), timeout, "the layer windows to go")
+    return True
+
+
 def layer_window(process, timeout=20):
     def find():
         if process.poll() is not None:

@@ -21,6 +21,10 @@ class LauncherRunsMarsTest(unittest.TestCase):
         cls.a11y.close()
         cls.display.close()
 
+    @staticmethod
+    def demo_children(launcher):
+        return demo.x("pgrep", "-P", str(launcher.process.pid), "-x", "demo_mars").split()
+
     def test_mars_demo_button_runs_the_globe_and_the_launcher_returns(self):
         cd = demo.harness.Cd(LAUNCHER)
         self.addCleanup(cd.close)
@@ -35,12 +39,14 @@ class LauncherRunsMarsTest(unittest.TestCase):
         window = demo.wait_for(lambda: (demo.layer_windows() or [None])[0], 20, "the demo's window")
         facts = demo.wait_for_globe(window)
         self.assertTrue(demo.is_globe(facts), "no globe: %s" % facts)
-        # The launcher is away while the demo runs.
+        # The launcher is away while the demo, its child, runs.
         self.assertEqual(launcher.visible_windows(), [])
+        self.assertTrue(self.demo_children(launcher))
 
         demo.send_close(window)
         launcher.wait_mapped(True)
-        self.assertEqual(demo.layer_windows(), [])
+        self.assertTrue(demo.no_layer_windows())
+        self.assertEqual(self.demo_children(launcher), [])
         self.assertIsNone(launcher.process.poll())
 
 

@@ -49,7 +49,7 @@ class DemoProgramTest(unittest.TestCase):
                 self.assertEqual(status, 0, err)
                 self.assertGreaterEqual(time.monotonic() - started, 8.0)
                 self.assertRegex(out, r"^frames [1-9][0-9]* seconds [0-9.]+ fps [0-9.]+\n$")
-                self.assertEqual(demo.layer_windows(), [])
+                self.assertTrue(demo.no_layer_windows())
 
     def test_close_request_ends_each_demo_with_status_0(self):
         for program in demo.DEMOS:
@@ -58,7 +58,7 @@ class DemoProgramTest(unittest.TestCase):
                 demo.send_close(window)
                 status, _, err = demo.finish(process, timeout=15)
                 self.assertEqual(status, 0, err)
-                self.assertEqual(demo.layer_windows(), [])
+                self.assertTrue(demo.no_layer_windows())
 
     def test_wheel_brings_the_globe_nearer_and_dragging_turns_it(self):
         process, window = self.run_to_globe("demo_mars", ["--spin", "0"])
@@ -96,7 +96,7 @@ class DemoProgramTest(unittest.TestCase):
                 status, _, err = demo.finish(demo.start(program, arguments))
                 self.assertEqual(status, 2)
                 self.assertIn("%s: %s\nusage: %s " % (program, message, program), err)
-                self.assertEqual(demo.layer_windows(), [])
+                self.assertTrue(demo.no_layer_windows())
 
     def test_without_a_display_the_layer_ends_the_program_with_status_1(self):
         saved = os.environ["DISPLAY"]
