@@ -7,10 +7,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <glwin/glwin.h>
@@ -51,6 +54,47 @@ void Pump(int milliseconds)
     }
 }
 
+// Tests that move the pointer and the focus get an X server of their own, so that other tests
+// running at the same time on the shared one neither disturb them nor are disturbed.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   "+extension", "GLX", "+extension", "RANDR", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        std::size_t got = 0;
+        ssize_t n;
+        while (got < sizeof number - 1 && (n = read(fds[0], number + got, sizeof number - 1 - got)) > 0) {
+            got += static_cast<std::size_t>(n);
+            if (std::memchr(number, '\n', got)) break;
+        }
+        close(fds[0]);
+        if (got > 0) name_ = ":" + std::string(number, std::strcspn(number, "\n"));
+    }
+    ~PrivateDisplay()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
 // A second client that moves the pointer, presses buttons and keys and changes windows.
 class Driver {
 public:
@@ -86,7 +130,10 @@ private:
 
 TEST(LayerEvents, RealEventsReachTheCallbacksWithTheWindowNumber)
 {
-    ChildResult result = RunChild([] {
+    PrivateDisplay server;
+    ASSERT_NE(server.name(), "");
+    ChildResult result = RunChild([&server] {
+        setenv("DISPLAY", server.name().c_str(), 1);
         glutInitWindowPosition(100, 100);
         glutInitWindowSize(200, 150);
         const int n = __glutCreateWindowWithExit("events", NotingExit);
@@ -225,7 +272,10 @@ std::string CursorAt(Driver& driver, int x, int y)
 
 TEST(LayerEvents, InheritedCursorIsTheParentsOnASubwindowAndTheArrowAtTopLevel)
 {
-    ChildResult result = RunChild([] {
+    PrivateDisplay server;
+    ASSERT_NE(server.name(), "");
+    ChildResult result = RunChild([&server] {
+        setenv("DISPLAY", server.name().c_str(), 1);
         glutInitWindowPosition(100, 100);
         glutInitWindowSize(200, 200);
         const int top = glutCreateWindow("top");
