@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(
   cmake ninja-build pkg-config g++ clang
   libwxgtk3.2-dev
-  libgl-dev libglx-dev libx11-dev libxrandr-dev libxtst-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
+  libgl-dev libglx-dev libx11-dev libxrandr-dev libxtst-dev libxfixes-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libasound2-dev libblkid-dev libjpeg-dev libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
