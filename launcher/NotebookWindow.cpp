@@ -80,11 +80,13 @@ NotebookWindow::NotebookWindow(MainWindow* owner)
 NotebookWindow::~NotebookWindow()
 {
     // Also reached when the system closes the window or the owner deletes it. Deletion is
-    // deferred, so by now the owner may already hold a newer window: leave that one alone.
+    // deferred: after a close the owner may already show a newer window, which must stay
+    // its window and keep the owner hidden.
+    if (m_owner->m_notebookWindow != this)
+        return;
+    m_owner->m_notebookWindow = nullptr;
     if (!m_owner->IsBeingDeleted())
         m_owner->Show(true);
-    if (m_owner->m_notebookWindow == this)
-        m_owner->m_notebookWindow = nullptr;
 }
 
 void NotebookWindow::OnPageChanged(wxBookCtrlEvent& event)

@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,44 @@ TEST_F(NotebookWindowTest, EscapeAndCloseBringTheMainWindowBackAndAllowANewWindo
     // A new window starts with an empty cache; the report is asked again.
     EXPECT_EQ(report->requests,
               (std::vector<std::string>{"-P", "-O", "-P", "-O", "-P", "-O"}));
+}
+
+// Records every request to show or hide the main window.
+class TrackedMainWindow : public MainWindow
+{
+public:
+    TrackedMainWindow() : MainWindow(nullptr, "hidden") {}
+    bool Show(bool show) override
+    {
+        shows.push_back(show);
+        return MainWindow::Show(show);
+    }
+    std::vector<bool> shows;
+};
+
+TEST_F(NotebookWindowTest, LateDeletionOfAClosedWindowLeavesTheNewerOneAlone)
+{
+    auto* tracked = new TrackedMainWindow;
+    Pump();
+    tracked->shows.clear();
+    NotebookWindow* first = new NotebookWindow(tracked);
+    tracked->m_notebookWindow = first;
+    wxWeakRef<NotebookWindow> firstAlive(first);
+    wxCommandEvent click(wxEVT_BUTTON, ID_CLOSE);
+    first->FindWindow(ID_CLOSE)->ProcessWindowEvent(click);
+    // Opened again before the toolkit has deleted the first window.
+    wxCommandEvent command(wxEVT_BUTTON, ID_SYSTEM_CONFIG);
+    tracked->ProcessWindowEvent(command);
+    NotebookWindow* second = tracked->m_notebookWindow;
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(firstAlive);
+    Pump();
+    EXPECT_FALSE(firstAlive);
+    EXPECT_EQ(tracked->m_notebookWindow, second);
+    EXPECT_EQ(tracked->shows, (std::vector<bool>{false, true, false}));
+    tracked->Destroy();
+    Pump();
 }
 
 TEST_F(NotebookWindowTest, OtherKeysDoNothingAndASecondCommandOpensNoSecondWindow)

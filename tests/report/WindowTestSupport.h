@@ -4,6 +4,10 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/utils.h>
+
+// Xlib's header defines macros that clash with the test framework; only XSync is needed.
+extern "C" int XSync(struct _XDisplay* display, int discard);
 
 #include <functional>
 #include <memory>
@@ -55,11 +59,13 @@ private:
     std::unique_ptr<SystemReport> m_previous;
 };
 
-// Lets the toolkit deliver pending events and run deferred deletions.
+// Lets the toolkit deliver pending events and run deferred deletions. The round trip to the X
+// server first makes sure that the events of everything asked so far (maps, unmaps) have arrived.
 inline void Pump()
 {
     for (int i = 0; i < 5; ++i)
     {
+        XSync(wxGetX11Display(), 0);
         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
         while (loop->Pending())
             loop->Dispatch();
