@@ -33,42 +33,44 @@ extern "C" {
 void glutDisplayFunc(GlutDisplayFunc func)
 {
     if (!func) ReportFatalError("NULL display callback not allowed in GLUT 3.0; update your code.");
-    Layer().currentWindow->display = func;
+    if (LayerWindow* window = Layer().currentWindow) window->display = func;
 }
 
 void glutReshapeFunc(GlutReshapeFunc func)
 {
-    Layer().currentWindow->reshape = func ? func : DefaultReshape;
+    // Callers must have a current window; without one the call does nothing.
+    if (LayerWindow* window = Layer().currentWindow) window->reshape = func ? func : DefaultReshape;
 }
 
 void glutMouseFunc(GlutMouseFunc func)
 {
-    Layer().currentWindow->mouse = func;
+    if (LayerWindow* window = Layer().currentWindow) window->mouse = func;
 }
 
 void glutWheelFunc(GlutWheelFunc func)
 {
-    Layer().currentWindow->wheel = func;
+    if (LayerWindow* window = Layer().currentWindow) window->wheel = func;
 }
 
 void glutMotionFunc(GlutMotionFunc func)
 {
-    Layer().currentWindow->motion = func;
+    if (LayerWindow* window = Layer().currentWindow) window->motion = func;
 }
 
 void glutPassiveMotionFunc(GlutPassiveMotionFunc func)
 {
-    Layer().currentWindow->passiveMotion = func;
+    if (LayerWindow* window = Layer().currentWindow) window->passiveMotion = func;
 }
 
 void glutEntryFunc(GlutEntryFunc func)
 {
-    Layer().currentWindow->entry = func;
+    if (LayerWindow* window = Layer().currentWindow) window->entry = func;
 }
 
 void glutWindowStatusFunc(GlutWindowStatusFunc func)
 {
     LayerWindow* window = Layer().currentWindow;
+    if (!window) return;
     window->windowStatus = func;
     if (!func) window->visibilityState = -1;
 }
@@ -76,6 +78,7 @@ void glutWindowStatusFunc(GlutWindowStatusFunc func)
 void glutVisibilityFunc(GlutVisibilityFunc func)
 {
     LayerWindow* window = Layer().currentWindow;
+    if (!window) return;
     window->visibility = func;
     if (func) {
         window->windowStatus = VisibilityAdapter;
@@ -88,6 +91,7 @@ void glutVisibilityFunc(GlutVisibilityFunc func)
 void glutSetCursor(int cursor)
 {
     LayerWindow* window = Layer().currentWindow;
+    if (!window) return;
     window->cursor = cursor;
     ApplyCursor(window);
 }

@@ -8,6 +8,7 @@
 
 #include "ChildProcess.h"
 #include "LayerState.h"
+#include "MainLoop.h"
 
 using glwin::Layer;
 
@@ -174,6 +175,24 @@ TEST(GlutInit, ProgramNameStaysValidWhenTheCallerChangesItsVector)
         glutSetWindow(0);
     });
     EXPECT_EQ(result.err, "GLUT: Warning in prog: glutSetWindow attempted on bogus window.\n");
+}
+
+TEST(GlutInit, GlDebugReportsErrorsOfEachWindowMadeCurrent)
+{
+    ChildResult result = RunChild([] {
+        Arguments args({"/d/prog", "-gldebug"});
+        glutInit(&args.count, args.argv());
+        glutCreateWindow("w");
+        glEnable(0x7FFF);  // GL_INVALID_ENUM
+        Note("debug work queued %d", (Layer().currentWindow->pendingWork & glwin::DebugWork) != 0);
+        glwin::LayerWindow* chain = Layer().workList;
+        Layer().workList = nullptr;
+        glwin::ProcessWorkList(chain);
+        Note("debug work left %d", (Layer().currentWindow->pendingWork & glwin::DebugWork) != 0);
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.notes, "debug work queued 1\ndebug work left 0\n");
+    EXPECT_EQ(result.err, "GLUT: Warning in prog: GL error: 1280\n");
 }
 
 TEST(GlutReportErrors, PrintsEachPendingError)

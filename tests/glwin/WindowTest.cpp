@@ -343,6 +343,32 @@ TEST(LayerWindows, FatalCreationErrorsCallTheExitFunctionAndEndWithStatusOne)
     }
 }
 
+// Callers must not do this; the layer still stays on its feet.
+TEST(LayerWindows, CallsWithoutACurrentWindowOrWithBogusNumbersDoNothing)
+{
+    ChildResult result = RunChild([] {
+        auto calls = [] {
+            glutDisplayFunc([](int) {});
+            glutReshapeFunc(nullptr);
+            glutMouseFunc(nullptr);
+            glutWindowStatusFunc(nullptr);
+            glutVisibilityFunc(nullptr);
+            glutSetCursor(GLUT_CURSOR_WAIT);
+            glutPostRedisplay();
+            glutPostWindowRedisplay(99);
+            glutDestroyWindow(99);
+            glutDestroyWindow(0);
+        };
+        calls();
+        glutDestroyWindow(glutCreateWindow("w"));
+        calls();
+        Note("still running, current %d", glutGetWindow());
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.notes, "still running, current 0\n");
+    EXPECT_EQ(result.err, "");
+}
+
 TEST(LayerWindows, HostEventApiWatchesTheLayersConnection)
 {
     ChildResult result = RunChild([] {
