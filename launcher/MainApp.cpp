@@ -1,4 +1,5 @@
 #include "MainApp.h"
+#include "LayerEventWatch.h"
 #include "MainWindow.h"
 
 #include <wx/image.h>
@@ -16,4 +17,6 @@ bool MainApp::OnInit()
 void MainApp::SystemReport(int count, char** vector, wxArrayString& lines)
 {
     RunSystemReport(count, vector, lines);
+    // The report may have opened the GL window layer's display connection.
+    WatchLayerEvents();
 }
