@@ -23,6 +23,12 @@ struct IntelCase {
     const char* name;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const IntelCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 class IntelNaming : public ::testing::TestWithParam<IntelCase> {};
 
 TEST_P(IntelNaming, NamesFromTheTables)

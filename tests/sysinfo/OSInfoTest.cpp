@@ -17,6 +17,12 @@ struct VersionCase {
     const char* servicePack;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const VersionCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 class WindowsVersions : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(WindowsVersions, DescriptionAndDetails)
