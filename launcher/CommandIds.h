@@ -16,3 +16,6 @@ enum CommandId
     ID_BUY = 1009,
     ID_EXIT = 1010
 };
+
+// The label of the ID_CLOSE button that the read-me and configuration windows share.
+inline constexpr const char* CloseLabel = "Close";

@@ -59,7 +59,7 @@ NotebookWindow::NotebookWindow(MainWindow* owner)
     for (int i = 0; i < PageCount; ++i)
         m_notebook->AddPage(m_text[i], tabs[i].title, false, -1);
 
-    m_closeButton = new wxButton(this, ID_CLOSE, "Close", wxDefaultPosition, wxSize(-1, -1), 0,
+    m_closeButton = new wxButton(this, ID_CLOSE, CloseLabel, wxDefaultPosition, wxSize(-1, -1), 0,
                                  wxDefaultValidator, "button");
 
     m_sizer = new wxBoxSizer(wxVERTICAL);

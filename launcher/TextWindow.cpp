@@ -33,7 +33,7 @@ TextWindow::TextWindow(MainWindow* owner, const wxString& path)
         m_text->LoadFile(path);
     else
         m_text->WriteText(wxString::Format("Can't load file %s", path));
-    m_closeButton = new wxButton(this, ID_CLOSE, "Close", wxDefaultPosition, wxSize(-1, -1), 0);
+    m_closeButton = new wxButton(this, ID_CLOSE, CloseLabel, wxDefaultPosition, wxSize(-1, -1), 0);
     m_sizer = new wxBoxSizer(wxVERTICAL);
     // wx 3.2 rejects centring flags that wxEXPAND or the sizer's direction make meaningless.
     m_sizer->Add(m_text, 1, wxEXPAND | wxALL, 0);
