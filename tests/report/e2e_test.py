@@ -10,7 +10,6 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launcher", "e2e"))
 import harness  # noqa: E402
 
-LAUNCHER = os.environ["SG_LAUNCHER"]
 SITE = os.environ["SG_SITE_ADDRESS"]
 TABS = ["Operating System", "Processor", "Graphics", "Memory", "Hard Drives", "Socket"]
 
@@ -19,25 +18,13 @@ def overview_windows():
     return harness.x("xdotool", "search", "--onlyvisible", "--name", "^System Overview$").split()
 
 
-class ConfigurationAndReport(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = harness.Display()
-        cls.a11y = harness.Accessibility()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.a11y.close()
-        cls.display.close()
+class ConfigurationAndReport(harness.LauncherTestCase):
+    ACCESSIBLE = True
 
     def setUp(self):
-        self.cd = harness.Cd(LAUNCHER)
-        self.launcher = harness.Launcher(self.cd, accessible=True)
+        super().setUp()
+        self.start()
         self.app = self.a11y.application()
-
-    def tearDown(self):
-        self.launcher.close()
-        self.cd.close()
 
     def nodes(self, role):
         found = []

@@ -4,6 +4,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import unittest
 
 
 def wait_for(condition, timeout=15.0, what="condition"):
@@ -199,3 +200,34 @@ class Accessibility:
     def close(self):
         self.bus.terminate()
         self.bus.wait()
+
+
+class LauncherTestCase(unittest.TestCase):
+    """A private display for the class (with ACCESSIBLE, an accessibility registry too), a fresh CD for each
+    test, and the launcher (SG_LAUNCHER) once the test starts it; all taken down afterwards."""
+
+    ACCESSIBLE = False
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display()
+        cls.a11y = Accessibility() if cls.ACCESSIBLE else None
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.a11y:
+            cls.a11y.close()
+        cls.display.close()
+
+    def setUp(self):
+        self.cd = Cd(os.environ["SG_LAUNCHER"])
+        self.launcher = None
+
+    def tearDown(self):
+        if self.launcher:
+            self.launcher.close()
+        self.cd.close()
+
+    def start(self):
+        self.launcher = Launcher(self.cd, accessible=self.ACCESSIBLE)
+        return self.launcher

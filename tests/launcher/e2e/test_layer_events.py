@@ -9,24 +9,14 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-LAUNCHER = os.environ["SG_LAUNCHER"]
 SEND_CLOSE = os.environ["SG_SEND_CLOSE"]
 
 
-class LayerEvents(unittest.TestCase):
-    def setUp(self):
-        self.display = harness.Display()
-        self.a11y = harness.Accessibility()
-        self.cd = harness.Cd(LAUNCHER)
-        self.launcher = harness.Launcher(self.cd, accessible=True)
-
-    def tearDown(self):
-        self.launcher.close()
-        self.cd.close()
-        self.a11y.close()
-        self.display.close()
+class LayerEvents(harness.LauncherTestCase):
+    ACCESSIBLE = True
 
     def test_close_request_to_a_report_window_reaches_the_layer(self):
+        self.start()
         app = self.a11y.application()
         self.a11y.press(self.a11y.button(app, "Report Your Experience"))
         harness.wait_for(self.cd.records, timeout=60, what="the opener")

@@ -6,7 +6,6 @@ import unittest
 
 import harness
 
-LAUNCHER = os.environ["SG_LAUNCHER"]
 SITE = os.environ["SG_SITE_ADDRESS"]
 
 LABELS = ["Overview", "Starglass Mars Users Manual", "Lumenweft Brochure", "Lumenweft Technology Description",
@@ -14,28 +13,11 @@ LABELS = ["Overview", "Starglass Mars Users Manual", "Lumenweft Brochure", "Lume
           "Buy full-featured Starglass Mars", "Exit"]
 
 
-class SessionTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = harness.Display()
-        cls.a11y = harness.Accessibility()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.a11y.close()
-        cls.display.close()
-
-    def setUp(self):
-        self.cd = harness.Cd(LAUNCHER)
-        self.launcher = None
-
-    def tearDown(self):
-        if self.launcher:
-            self.launcher.close()
-        self.cd.close()
+class SessionTest(harness.LauncherTestCase):
+    ACCESSIBLE = True
 
     def start(self):
-        self.launcher = harness.Launcher(self.cd, accessible=True)
+        super().start()
         return self.a11y.application()
 
     def press(self, app, label):

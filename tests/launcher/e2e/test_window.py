@@ -7,31 +7,9 @@ import unittest
 
 import harness
 
-LAUNCHER = os.environ["SG_LAUNCHER"]
 
 
-class WindowTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = harness.Display()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
-    def setUp(self):
-        self.cd = harness.Cd(LAUNCHER)
-        self.launcher = None
-
-    def tearDown(self):
-        if self.launcher:
-            self.launcher.close()
-        self.cd.close()
-
-    def start(self):
-        self.launcher = harness.Launcher(self.cd)
-        return self.launcher
-
+class WindowTest(harness.LauncherTestCase):
     def geometry(self, window):
         facts = harness.window_facts(window)
         return (int(facts["Absolute upper-left X"]), int(facts["Absolute upper-left Y"]),
