@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the benchmarks need; only what is missing.
 set -euo pipefail
 pkgs=(
-  cmake ninja-build pkg-config g++ clang
+  cmake ninja-build pkg-config g++ clang ccache
   libwxgtk3.2-dev
   libgl-dev libglx-dev libx11-dev libxrandr-dev libxtst-dev libxfixes-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libasound2-dev libblkid-dev libjpeg-dev libpng-dev
