@@ -12,6 +12,7 @@ pkgs=(
   xserver-xorg-core xserver-xorg-video-dummy
   hyperfine poppler-utils
   util-linux procps iproute2
+  locales e2fsprogs genisoimage
 )
 missing=()
 for p in "${pkgs[@]}"; do

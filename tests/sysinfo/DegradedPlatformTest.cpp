@@ -28,34 +28,6 @@
 
 namespace {
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had)
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
-
 TEST(NoDisplay, KeyboardZeroAndMouseAbsent)
 {
     for (const char* display : {static_cast<const char*>(nullptr), ":187", "no-such-host.invalid:0", ""}) {
@@ -101,7 +73,34 @@ TEST(WithDisplay, SettingsMatchXset)
     ASSERT_GT(rate, 0);
     EXPECT_NEAR(1000.0 / rate, keyboard.GetRepeatSpeed(), 1.0);
     EXPECT_EQ(threshold, mouse.GetFirstThreshold());
-    EXPECT_EQ(denominator ? numerator / denominator : 0, mouse.GetAcceleration());
+}
+
+// xset m 7/2 and the like: the nearest whole factor.
+TEST(WithDisplay, AccelerationRoundsToTheNearestFactor)
+{
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no DISPLAY";
+    Display* holder = XOpenDisplay(nullptr);
+    if (!holder)
+        GTEST_SKIP() << "cannot open the display";
+    const std::unique_ptr<Display, int (*)(Display*)> held(holder, XCloseDisplay);
+    int numerator = 0, denominator = 0, threshold = 0;
+    XGetPointerControl(holder, &numerator, &denominator, &threshold);
+    const struct {
+        int numerator;
+        int denominator;
+        int threshold;
+        int acceleration;
+    } cases[] = {{7, 2, 3, 4}, {3, 2, 4, 2}, {1, 2, 5, 1}, {10, 3, 6, 3}, {1, 1, 2, 1}, {2, 1, 4, 2}, {1, 3, 7, 0}};
+    for (const auto& c : cases) {
+        XChangePointerControl(holder, True, True, c.numerator, c.denominator, c.threshold);
+        XSync(holder, False);
+        const MouseInfo mouse(SysInfoSources::Platform());
+        EXPECT_EQ(c.acceleration, mouse.GetAcceleration()) << c.numerator << "/" << c.denominator;
+        EXPECT_EQ(c.threshold, mouse.GetFirstThreshold()) << c.numerator << "/" << c.denominator;
+    }
+    XChangePointerControl(holder, True, True, numerator, denominator, threshold);
+    XSync(holder, False);
 }
 
 // /proc/asound/pcm lists every device with its playback and capture streams.
