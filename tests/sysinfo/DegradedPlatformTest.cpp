@@ -145,45 +145,6 @@ TEST(MissingLocale, TheCLocaleStandsIn)
     EXPECT_EQ("", locale.GetCurrencySymbol());
 }
 
-// Runs body in a child process and returns what it wrote, or reports why not.
-std::string InChild(void (*body)(int fd), int& exitCode)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return std::string();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        body(ends[1]);
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string output;
-    char buffer[1024];
-    pollfd waiting{ends[0], POLLIN, 0};
-    bool ended = false;
-    // Generous: a resolver without a network gives up within its own timeouts.
-    while (poll(&waiting, 1, 60000) > 0) {
-        const ssize_t n = read(ends[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            ended = n == 0;
-            break;
-        }
-        output.append(buffer, static_cast<size_t>(n));
-    }
-    close(ends[0]);
-    int status = 0;
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        exitCode = -1;
-        return output;
-    }
-    waitpid(child, &status, 0);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return output;
-}
-
 void WriteSocketTexts(int fd)
 {
     const SocketInfo s(2, 0, SysInfoSources::Platform());

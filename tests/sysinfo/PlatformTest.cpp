@@ -27,30 +27,6 @@ protected:
 
 SysInfo* RealMachine::info = nullptr;
 
-// Bytes that a size text such as "251.97 GB" stands for, and half its last digit.
-bool ParseSize(const std::string& text, double& bytes, double& tolerance)
-{
-    std::istringstream in(text);
-    double value = 0;
-    std::string unit;
-    if (!(in >> value >> unit))
-        return false;
-    const char* const units[] = {"bytes", "KB", "MB", "GB", "TB"};
-    double scale = 1;
-    for (const char* u : units) {
-        if (unit == u) {
-            const size_t point = text.find('.');
-            const size_t space = text.find(' ');
-            const int decimals = point == std::string::npos ? 0 : static_cast<int>(space - point - 1);
-            bytes = value * scale;
-            tolerance = 0.5 * std::pow(10.0, -decimals) * scale + 1;
-            return true;
-        }
-        scale *= 1024;
-    }
-    return false;
-}
-
 TEST_F(RealMachine, ProcessorVendorAndSignatureMatchProcCpuinfo)
 {
     const std::string vendor = CpuinfoField("vendor_id");
@@ -84,9 +60,10 @@ TEST_F(RealMachine, ProcessorNameMatchesProcCpuinfo)
     EXPECT_EQ(recorded, name);
 }
 
-TEST_F(RealMachine, ProcessorCountMatchesNproc)
+// Processors online, whatever CPU affinity the test runs with (nproc follows the affinity mask).
+TEST_F(RealMachine, ProcessorCountMatchesGetconf)
 {
-    const std::string count = Trimmed(ToolOutput({"nproc"}));
+    const std::string count = Trimmed(ToolOutput({"getconf", "_NPROCESSORS_ONLN"}));
     ASSERT_FALSE(count.empty());
     EXPECT_EQ(count, info->GetNumberOfProcessorsText());
     int32_t out = 0;

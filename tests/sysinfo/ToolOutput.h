@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,3 +27,13 @@ private:
 
 // The value of "key : value" in /proc/cpuinfo for the first processor; empty when absent.
 std::string CpuinfoField(const std::string& key);
+
+// Bytes that a size text such as "251.97 GB" stands for, and half its last digit.
+bool ParseSize(const std::string& text, double& bytes, double& tolerance);
+
+// Runs a program by its argument vector and tells whether it succeeded.
+bool RunTool(const std::vector<std::string>& arguments);
+
+// Runs body in a child process and returns what it wrote to the descriptor it is given; the
+// exit code is the child's, or -1 when it wrote nothing for a minute and was killed.
+std::string InChild(const std::function<void(int fd)>& body, int& exitCode);

@@ -14,22 +14,6 @@
 
 namespace {
 
-// Runs a program by its argument vector and tells whether it succeeded.
-bool RunTool(const std::vector<std::string>& arguments)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // A labelled ext2 volume on a loop device, mounted at a folder whose name has blanks, quotes and
 // shell characters, in a mount namespace of a child process so that nothing leaks to the machine.
 // The child writes the drive probe's record of that volume and what df says of it.
