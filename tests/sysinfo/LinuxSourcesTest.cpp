@@ -31,6 +31,23 @@ TEST(LinuxDrives, SerialFromVolumeId)
     EXPECT_EQ(0u, LinuxDriveSource::SerialFromUuid("zz-zz"));
 }
 
+TEST(LinuxDrives, RootsAsTheMountTableWritesThem)
+{
+    EXPECT_EQ("/mnt/odd $dir 'q' \"x\"", LinuxDriveSource::EscapedRoot("/mnt/odd $dir 'q' \"x\""));
+    EXPECT_EQ("/mnt/line\\012end\\011tab\\015\\177", LinuxDriveSource::EscapedRoot("/mnt/line\nend\ttab\r\x7f"));
+    EXPECT_EQ("/mnt/back\\134012", LinuxDriveSource::EscapedRoot("/mnt/back\\012"));
+    EXPECT_EQ("/mnt/caf\xC3\xA9", LinuxDriveSource::EscapedRoot("/mnt/caf\xC3\xA9"));
+}
+
+TEST(LinuxDrives, LaterMountsCoverTheirFolderAndBelow)
+{
+    EXPECT_TRUE(LinuxDriveSource::Covers("/mnt/a", "/mnt/a"));
+    EXPECT_TRUE(LinuxDriveSource::Covers("/mnt", "/mnt/a"));
+    EXPECT_TRUE(LinuxDriveSource::Covers("/", "/mnt/a"));
+    EXPECT_FALSE(LinuxDriveSource::Covers("/mnt/a", "/mnt/ab"));
+    EXPECT_FALSE(LinuxDriveSource::Covers("/mnt/a/b", "/mnt/a"));
+}
+
 TEST(LinuxLocale, CodePages)
 {
     const struct {
