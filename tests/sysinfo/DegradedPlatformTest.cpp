@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sched.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstddef>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <fstream>
@@ -189,22 +182,6 @@ TEST(NoNetwork, EmptyNetworkNamespace)
     EXPECT_TRUE(address == "Unknown" || std::count(address.begin(), address.end(), '.') == 3) << address;
     EXPECT_EQ(address == "Unknown", lines[7] == "Unknown");
     EXPECT_EQ(Trimmed(ToolOutput({"id", "-un"})), lines[8]);
-}
-
-// Refuses every socket() call of the calling process with EACCES, as a sandbox without network would.
-bool RefuseSockets()
-{
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 TEST(NoNetwork, SocketsThatCannotBeOpened)

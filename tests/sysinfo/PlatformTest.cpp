@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -44,20 +45,37 @@ TEST_F(RealMachine, ProcessorVendorAndSignatureMatchProcCpuinfo)
     EXPECT_EQ(mmx, info->HasCpuFeature(0x800000));
 }
 
-TEST_F(RealMachine, ProcessorNameMatchesProcCpuinfo)
+// The brand string as the processor gives it to this test's own CPUID instructions; empty where
+// there is no CPUID or no brand string. (The kernel's "model name" may be its own reading made at
+// boot, which a hypervisor can answer differently.)
+std::string OwnBrandString()
 {
-    const std::string recorded = CpuinfoField("model name");
-    if (recorded.empty())
-        GTEST_SKIP() << "no model name in /proc/cpuinfo";
-    const std::string name = Trimmed(info->GetCpuType());
-    std::cout << "probe name \"" << info->GetCpuType() << "\", kernel's record \"" << recorded << "\"\n";
-    ASSERT_FALSE(name.empty());
-    if (name != recorded && info->GetCpuVendor() != "GenuineIntel" && info->GetCpuVendor() != "AuthenticAMD")
-        GTEST_SKIP() << "vendor without a brand string convention";
-    if (name != recorded)
-        GTEST_SKIP() << "the kernel recorded \"" << recorded << "\" at boot but CPUID now answers \"" << name
-                     << "\" (a hypervisor that changed the brand string): no independent record to compare";
-    EXPECT_EQ(recorded, name);
+#if defined(__x86_64__)
+    unsigned regs[4] = {};
+    asm volatile("cpuid" : "=a"(regs[0]), "=b"(regs[1]), "=c"(regs[2]), "=d"(regs[3]) : "a"(0x80000000u), "c"(0u));
+    if (regs[0] < 0x80000004u)
+        return std::string();
+    char brand[49] = {};
+    for (unsigned i = 0; i < 3; ++i) {
+        asm volatile("cpuid"
+                     : "=a"(regs[0]), "=b"(regs[1]), "=c"(regs[2]), "=d"(regs[3])
+                     : "a"(0x80000002u + i), "c"(0u));
+        std::memcpy(brand + 16 * i, regs, sizeof regs);
+    }
+    return brand;
+#else
+    return std::string();
+#endif
+}
+
+TEST_F(RealMachine, ProcessorNameMatchesCpuid)
+{
+    const std::string brand = OwnBrandString();
+    std::cout << "probe name \"" << info->GetCpuType() << "\", CPUID \"" << brand << "\", kernel's record \""
+              << CpuinfoField("model name") << "\"\n";
+    if (brand.empty())
+        GTEST_SKIP() << "no CPUID brand string on this processor: no independent reading of the name";
+    EXPECT_EQ(brand, info->GetCpuType());
 }
 
 // Processors online, whatever CPU affinity the test runs with (nproc follows the affinity mask).

@@ -37,3 +37,7 @@ bool RunTool(const std::vector<std::string>& arguments);
 // Runs body in a child process and returns what it wrote to the descriptor it is given; the
 // exit code is the child's, or -1 when it wrote nothing for a minute and was killed.
 std::string InChild(const std::function<void(int fd)>& body, int& exitCode);
+
+// Refuses every socket() call of the calling process and the programs it starts with EACCES, as a
+// sandbox without network would; false when the filter cannot be installed.
+bool RefuseSockets();
