@@ -37,7 +37,9 @@ TEST(NoDisplay, KeyboardZeroAndMouseAbsent)
     }
 }
 
-// xset reports what the probes read through their own connection.
+// xset sets the pointer and reports what the probes read through their own connection; the
+// acceleration is the nearest whole factor (xset m 7/2 reads 4). One test: the cases change the
+// display's settings one after the other.
 TEST(WithDisplay, SettingsMatchXset)
 {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
@@ -48,51 +50,38 @@ TEST(WithDisplay, SettingsMatchXset)
     if (!holder)
         GTEST_SKIP() << "cannot open the display";
     const std::unique_ptr<Display, int (*)(Display*)> held(holder, XCloseDisplay);
-    const std::string query = ToolOutput({"xset", "q"});
-    if (query.empty())
-        GTEST_SKIP() << "xset cannot reach the display";
-    const KeyboardInfo keyboard(SysInfoSources::Platform());
-    const MouseInfo mouse(SysInfoSources::Platform());
-    EXPECT_TRUE(mouse.IsMousePresent());
-    int delay = 0, rate = 0, numerator = 0, denominator = 0, threshold = 0;
-    const size_t repeat = query.find("auto repeat delay:");
-    ASSERT_NE(std::string::npos, repeat) << query;
-    ASSERT_EQ(2, std::sscanf(query.c_str() + repeat, "auto repeat delay: %d repeat rate: %d", &delay, &rate));
-    const size_t pointer = query.find("acceleration:");
-    ASSERT_NE(std::string::npos, pointer) << query;
-    ASSERT_EQ(3, std::sscanf(query.c_str() + pointer, "acceleration: %d/%d threshold: %d", &numerator, &denominator,
-                             &threshold));
-    EXPECT_EQ(delay, keyboard.GetRepeatDelay());
-    ASSERT_GT(rate, 0);
-    EXPECT_NEAR(1000.0 / rate, keyboard.GetRepeatSpeed(), 1.0);
-    EXPECT_EQ(threshold, mouse.GetFirstThreshold());
-}
-
-// xset m 7/2 and the like: the nearest whole factor.
-TEST(WithDisplay, AccelerationRoundsToTheNearestFactor)
-{
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no DISPLAY";
-    Display* holder = XOpenDisplay(nullptr);
-    if (!holder)
-        GTEST_SKIP() << "cannot open the display";
-    const std::unique_ptr<Display, int (*)(Display*)> held(holder, XCloseDisplay);
-    int numerator = 0, denominator = 0, threshold = 0;
-    XGetPointerControl(holder, &numerator, &denominator, &threshold);
+    int savedNumerator = 0, savedDenominator = 0, savedThreshold = 0;
+    XGetPointerControl(holder, &savedNumerator, &savedDenominator, &savedThreshold);
     const struct {
-        int numerator;
-        int denominator;
-        int threshold;
+        const char* ratio;
+        const char* threshold;
         int acceleration;
-    } cases[] = {{7, 2, 3, 4}, {3, 2, 4, 2}, {1, 2, 5, 1}, {10, 3, 6, 3}, {1, 1, 2, 1}, {2, 1, 4, 2}, {1, 3, 7, 0}};
+    } cases[] = {{"7/2", "3", 4}, {"3/2", "4", 2}, {"1/2", "5", 1}, {"10/3", "6", 3},
+                 {"1/1", "2", 1}, {"2/1", "4", 2}, {"1/3", "7", 0}};
     for (const auto& c : cases) {
-        XChangePointerControl(holder, True, True, c.numerator, c.denominator, c.threshold);
-        XSync(holder, False);
+        SCOPED_TRACE(c.ratio);
+        ASSERT_TRUE(RunTool({"xset", "m", c.ratio, c.threshold}));
+        const std::string query = ToolOutput({"xset", "q"});
+        ASSERT_FALSE(query.empty()) << "xset cannot reach the display";
+        const KeyboardInfo keyboard(SysInfoSources::Platform());
         const MouseInfo mouse(SysInfoSources::Platform());
-        EXPECT_EQ(c.acceleration, mouse.GetAcceleration()) << c.numerator << "/" << c.denominator;
-        EXPECT_EQ(c.threshold, mouse.GetFirstThreshold()) << c.numerator << "/" << c.denominator;
+        EXPECT_TRUE(mouse.IsMousePresent());
+        int delay = 0, rate = 0, numerator = 0, denominator = 0, threshold = 0;
+        const size_t repeat = query.find("auto repeat delay:");
+        ASSERT_NE(std::string::npos, repeat) << query;
+        ASSERT_EQ(2, std::sscanf(query.c_str() + repeat, "auto repeat delay: %d repeat rate: %d", &delay, &rate));
+        const size_t pointer = query.find("acceleration:");
+        ASSERT_NE(std::string::npos, pointer) << query;
+        ASSERT_EQ(3, std::sscanf(query.c_str() + pointer, "acceleration: %d/%d threshold: %d", &numerator,
+                                 &denominator, &threshold));
+        EXPECT_EQ(delay, keyboard.GetRepeatDelay());
+        ASSERT_GT(rate, 0);
+        EXPECT_NEAR(1000.0 / rate, keyboard.GetRepeatSpeed(), 1.0);
+        EXPECT_EQ(std::atoi(c.threshold), threshold);
+        EXPECT_EQ(threshold, mouse.GetFirstThreshold());
+        EXPECT_EQ(c.acceleration, mouse.GetAcceleration());
     }
-    XChangePointerControl(holder, True, True, numerator, denominator, threshold);
+    XChangePointerControl(holder, True, True, savedNumerator, savedDenominator, savedThreshold);
     XSync(holder, False);
 }
 
