@@ -13,7 +13,7 @@ pkgs=(
   hyperfine poppler-utils
   xorriso genisoimage fuseiso
   util-linux procps iproute2
-  locales e2fsprogs genisoimage
+  locales e2fsprogs
 )
 missing=()
 for p in "${pkgs[@]}"; do
