@@ -2,6 +2,7 @@
 """sgsysinfo -A -R on this machine, each fact checked against an independent tool."""
 import os
 import re
+import resource
 import socket
 import subprocess
 import sys
@@ -92,6 +93,19 @@ class RealRun(unittest.TestCase):
         self.assertEqual(self.value("Total Page:"), format_byte_size(info["SwapTotal"] + 655360, 2))
         available = size_in_bytes(self.value("Available:"))
         self.assertAlmostEqual(available, info["MemAvailable"] + 655360, delta=info["MemTotal"] * 0.05)
+        self.assertAlmostEqual(size_in_bytes(self.value("Avail Page:")), info["SwapFree"] + 655360,
+                               delta=info["SwapTotal"] * 0.05 + 0.005 * 1024 ** 3)
+
+    def test_virtual_memory_is_the_process_address_space(self):
+        # A process started without address randomisation has its stack at the top of that space.
+        maps = subprocess.run(["setarch", "-R", "cat", "/proc/self/maps"], capture_output=True, text=True).stdout
+        ends = [int(line.split("-")[1].split()[0], 16) for line in maps.split("\n") if line.endswith("[stack]")]
+        if not ends:
+            self.skipTest("setarch -R cannot start a process without address randomisation here")
+        limit = resource.getrlimit(resource.RLIMIT_AS)[0]
+        top = ends[0] if limit == resource.RLIM_INFINITY else min(ends[0], limit)
+        self.assertEqual(self.value("Total Virtual:"), format_byte_size(top + 655360, 2))
+        self.assertLessEqual(size_in_bytes(self.value("Avail Virtual:")), size_in_bytes(self.value("Total Virtual:")))
 
     def test_drives_match_df(self):
         lines = self.section("HARD DRIVE INFORMATION").split("\n")
