@@ -106,7 +106,7 @@ bool LinuxLocaleSource::Uses24Hour(const std::string& timeFormat)
             continue;
         // strftime's flags and field width, then the E or O modifier, come before the conversion.
         size_t at = i + 1;
-        while (at < timeFormat.size() && std::strchr("_-0^#", timeFormat[at]) && timeFormat[at] != '\0')
+        while (at < timeFormat.size() && timeFormat[at] != '\0' && std::strchr("_-0^#", timeFormat[at]))
             ++at;
         while (at < timeFormat.size() && timeFormat[at] >= '0' && timeFormat[at] <= '9')
             ++at;

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -59,29 +57,9 @@ TEST(RealVolume, LabelIdAndAnOddMountPoint)
     char folderTemplate[] = "/tmp/sysinfo-volume-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(folderTemplate));
     const std::string folder = folderTemplate;
-    int ends[2];
-    ASSERT_EQ(0, pipe(ends));
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        ProbeLoopVolume(ends[1], folder);
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string output;
-    char buffer[512];
-    pollfd waiting{ends[0], POLLIN, 0};
-    while (poll(&waiting, 1, 60000) > 0) {
-        const ssize_t n = read(ends[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        output.append(buffer, static_cast<size_t>(n));
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    int code = 0;
+    const std::string output = InChild([&folder](int fd) { ProbeLoopVolume(fd, folder); }, code);
     RunTool({"rm", "-rf", folder});
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 77)
         GTEST_SKIP() << "no mount namespace, mke2fs or loop device here";
     ASSERT_NE(78, code) << "the mounted volume is not listed";
