@@ -132,15 +132,22 @@ bool CdromNode(const std::vector<std::string>& loops, const std::string& cdLoop)
 // and CD-ROM drives, then one line per record: root, type name, label.
 void ProbeMountTable(int fd, const std::string& folder)
 {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    // Says which step this machine cannot do, for the skip message.
+    const auto cannot = [fd](const std::string& what) {
+        const std::string text = "cannot " + what;
+        if (write(fd, text.data(), text.size()) < 0)
+            _exit(2);
         _exit(77);
+    };
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        cannot("make a private mount namespace");
     for (const char* name : {"first", "second", "y1", "y2", "deep/z", "zbind", "cd", "line\nend", "iso/MARS"}) {
         if (!RunTool({"mkdir", "-p", folder + "/" + name}))
-            _exit(77);
+            cannot("make folders");
     }
     for (const char* image : {"x", "y", "z", "w"}) {
         if (!RunTool({"mke2fs", "-q", "-F", "-t", "ext2", folder + "/" + image + ".img", "4M"}))
-            _exit(77);
+            cannot("make ext2 images with mke2fs");
     }
     const std::string f = folder + "/";
     const bool iso = KernelHas("iso9660");
@@ -148,7 +155,7 @@ void ProbeMountTable(int fd, const std::string& folder)
     if (iso ? !RunTool({"genisoimage", "-quiet", "-V", "MARS_CD", "-o", f + "cd.iso", f + "iso"})
             : !RunTool({"mke2fs", "-q", "-F", "-t", "ext2", "-L", "MARS_CD", f + "cd.iso", "4M"}) ||
                   (cdLoop = Trimmed(ToolOutput({"losetup", "-f", "--show", f + "cd.iso"}))).empty())
-        _exit(77);
+        cannot("make the CD-ROM image (genisoimage, mke2fs, losetup)");
     const std::vector<std::vector<std::string>> steps = {
         {"mount", "-o", "loop", f + "x.img", f + "first"},
         {"mount", "-o", "loop", f + "y.img", f + "y1"},
@@ -159,7 +166,7 @@ void ProbeMountTable(int fd, const std::string& folder)
     };
     for (const auto& step : steps) {
         if (!RunTool(step))
-            _exit(77);
+            cannot("mount a loop device or bind a folder");
     }
     // The same loop devices again: the device of x at a second folder, y at a second folder.
     const std::string xDevice = Trimmed(ToolOutput({"findmnt", "-n", "-o", "SOURCE", f + "first"}));
@@ -168,13 +175,13 @@ void ProbeMountTable(int fd, const std::string& folder)
     const std::string wDevice = Trimmed(ToolOutput({"findmnt", "-n", "-o", "SOURCE", f + "line\nend"}));
     if (xDevice.empty() || yDevice.empty() || !RunTool({"mount", xDevice, f + "second"}) ||
         !RunTool({"mount", yDevice, f + "y2"}))
-        _exit(77);
+        cannot("mount a device a second time");
     if (iso ? !RunTool({"mount", "-o", "loop,ro", f + "cd.iso", f + "cd"})
             : !CdromNode({xDevice, yDevice, zDevice, wDevice, cdLoop}, cdLoop) ||
                   !RunTool({"mount", "/dev/sr7", f + "cd"}))
-        _exit(77);
+        cannot("mount the CD-ROM");
     if (!RunTool({"mount", "-t", "tmpfs", "cover", f + "first"}) || !RunTool({"mount", "-t", "tmpfs", "cover", f + "deep"}))
-        _exit(77);
+        cannot("mount tmpfs");
     const DriveInfo drives(1 | 8, SysInfoSources::Platform());
     std::string text = std::string(iso ? "iso9660" : "ext2") + "\n" + drives.GetDrivesText() + "--\n";
     for (const DriveStats& d : drives.GetDrives())
@@ -194,7 +201,7 @@ TEST(RealVolume, MountTableRules)
     const std::string output = InChild([&folder](int fd) { ProbeMountTable(fd, folder); }, code);
     RunTool({"rm", "-rf", folder});
     if (code == 77)
-        GTEST_SKIP() << "no mount namespace, loop device, mke2fs or genisoimage here";
+        GTEST_SKIP() << output << " here";
     ASSERT_EQ(0, code) << output;
     // Only what lies in the test's folder, in table order.
     std::istringstream in(output);
