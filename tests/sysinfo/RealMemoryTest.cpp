@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -172,7 +173,7 @@ TEST(RealMemory, AddressSpaceLimit)
 {
     int code = 0;
     const double gigabyte = 1024.0 * 1024 * 1024;
-    const double limit = (static_cast<double>(static_cast<unsigned long long>(MappedBytes() / gigabyte)) + 4) * gigabyte;
+    const double limit = (std::floor(MappedBytes() / gigabyte) + 4) * gigabyte;
     const std::string output = InChild(
         [limit](int fd) {
             const rlimit cap{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};

@@ -180,7 +180,8 @@ void ProbeMountTable(int fd, const std::string& folder)
             : !CdromNode({xDevice, yDevice, zDevice, wDevice, cdLoop}, cdLoop) ||
                   !RunTool({"mount", "/dev/sr7", f + "cd"}))
         cannot("mount the CD-ROM");
-    if (!RunTool({"mount", "-t", "tmpfs", "cover", f + "first"}) || !RunTool({"mount", "-t", "tmpfs", "cover", f + "deep"}))
+    if (!RunTool({"mount", "-t", "tmpfs", "cover", f + "first"}) ||
+        !RunTool({"mount", "-t", "tmpfs", "cover", f + "deep"}))
         cannot("mount tmpfs");
     const DriveInfo drives(1 | 8, SysInfoSources::Platform());
     std::string text = std::string(iso ? "iso9660" : "ext2") + "\n" + drives.GetDrivesText() + "--\n";
