@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <fcntl.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -151,11 +154,9 @@ void ProbeMountTable(int fd, const std::string& folder)
     }
     const std::string f = folder + "/";
     const bool iso = KernelHas("iso9660");
-    std::string cdLoop;
     if (iso ? !RunTool({"genisoimage", "-quiet", "-V", "MARS_CD", "-o", f + "cd.iso", f + "iso"})
-            : !RunTool({"mke2fs", "-q", "-F", "-t", "ext2", "-L", "MARS_CD", f + "cd.iso", "4M"}) ||
-                  (cdLoop = Trimmed(ToolOutput({"losetup", "-f", "--show", f + "cd.iso"}))).empty())
-        cannot("make the CD-ROM image (genisoimage, mke2fs, losetup)");
+            : !RunTool({"mke2fs", "-q", "-F", "-t", "ext2", "-L", "MARS_CD", f + "cd.iso", "4M"}))
+        cannot("make the CD-ROM image (genisoimage, mke2fs)");
     const std::vector<std::vector<std::string>> steps = {
         {"mount", "-o", "loop", f + "x.img", f + "first"},
         {"mount", "-o", "loop", f + "y.img", f + "y1"},
@@ -176,10 +177,23 @@ void ProbeMountTable(int fd, const std::string& folder)
     if (xDevice.empty() || yDevice.empty() || !RunTool({"mount", xDevice, f + "second"}) ||
         !RunTool({"mount", yDevice, f + "y2"}))
         cannot("mount a device a second time");
-    if (iso ? !RunTool({"mount", "-o", "loop,ro", f + "cd.iso", f + "cd"})
-            : !CdromNode({xDevice, yDevice, zDevice, wDevice, cdLoop}, cdLoop) ||
-                  !RunTool({"mount", "/dev/sr7", f + "cd"}))
-        cannot("mount the CD-ROM");
+    bool cdMounted = false;
+    if (iso) {
+        cdMounted = RunTool({"mount", "-o", "loop,ro", f + "cd.iso", f + "cd"});
+    } else {
+        const std::string cdLoop = Trimmed(ToolOutput({"losetup", "-f", "--show", f + "cd.iso"}));
+        const int loop = cdLoop.empty() ? -1 : open(cdLoop.c_str(), O_RDONLY | O_CLOEXEC);
+        cdMounted = loop >= 0 && CdromNode({xDevice, yDevice, zDevice, wDevice, cdLoop}, cdLoop) &&
+                    RunTool({"mount", "/dev/sr7", f + "cd"});
+        // Detached at once: a mounted loop device is then freed with its last mount, when the
+        // namespace ends.
+        if (loop >= 0) {
+            ioctl(loop, LOOP_CLR_FD, 0);
+            close(loop);
+        }
+    }
+    if (!cdMounted)
+        cannot("set up and mount the CD-ROM");
     if (!RunTool({"mount", "-t", "tmpfs", "cover", f + "first"}) ||
         !RunTool({"mount", "-t", "tmpfs", "cover", f + "deep"}))
         cannot("mount tmpfs");
