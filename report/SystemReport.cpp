@@ -137,6 +137,40 @@ void SystemReport::Run(int count, char** vector, wxArrayString& lines)
         AddSummary(lines);
 }
 
+bool SystemReport::RunLeavingOutFailedGraphics(int count, char** vector, wxArrayString& lines,
+                                               wxString& graphicsFailure)
+{
+    graphicsFailure.clear();
+    m_graphicsFailure = &graphicsFailure;
+    try
+    {
+        Run(count, vector, lines);
+    }
+    catch (...)
+    {
+        m_graphicsFailure = nullptr;
+        throw;
+    }
+    m_graphicsFailure = nullptr;
+    return graphicsFailure.empty();
+}
+
+bool SystemReport::MakeContextCurrent(wxString& failure)
+{
+    try
+    {
+        m_graphics->MakeContextCurrent();
+        return true;
+    }
+    catch (const GraphicsUnavailable& unavailable)
+    {
+        failure = ToWx(unavailable.what());
+        if (m_graphicsFailure)
+            *m_graphicsFailure = failure;
+        return false;
+    }
+}
+
 void SystemReport::AddOperatingSystem(wxArrayString& lines)
 {
     SysInfo& info = Use(OperatingSystemAggregate);
@@ -176,10 +210,19 @@ void SystemReport::AddProcessor(wxArrayString& lines)
 
 void SystemReport::AddGraphics(wxArrayString& lines)
 {
-    m_graphics->MakeContextCurrent();
+    wxString failure;
+    const bool current = MakeContextCurrent(failure);
+    if (!current && m_graphicsFailure)
+        return;
     lines.Add("------------------------------------\n");
     lines.Add("GRAPHICS INFORMATION\n");
     lines.Add("------------------------------------\n");
+    if (!current)
+    {
+        lines.Add(wxString::Format("%s\n", failure));
+        lines.Add("\n");
+        return;
+    }
     lines.Add(wxString::Format("GL Renderer:\n\n%s\n", ToWx(m_graphics->GetString(GL_RENDERER))));
     lines.Add("\nGL Extensions:\n\n");
     const char* extensions = m_graphics->GetString(GL_EXTENSIONS);
@@ -248,12 +291,13 @@ void SystemReport::AddSockets(wxArrayString& lines)
 void SystemReport::AddSummary(wxArrayString& lines)
 {
     SysInfo& info = Use(SummaryAggregate);
-    m_graphics->MakeContextCurrent();
+    wxString failure;
+    const bool current = MakeContextCurrent(failure);
     lines.Add(wxString::Format("%s", ToWx(info.GetOSDescription())));
     lines.Add(wxString::Format("%s", WithoutLeadingSpaces(info.GetCpuType())));
     lines.Add(wxString::Format("%s", ToWx(info.GetCpuSpeedText())));
     lines.Add(wxString::Format("%s", ToWx(info.GetNumberOfProcessorsText())));
-    lines.Add(wxString::Format("%s", ToWx(m_graphics->GetString(GL_RENDERER))));
+    lines.Add(wxString::Format("%s", current ? ToWx(m_graphics->GetString(GL_RENDERER)) : wxString()));
     lines.Add(wxString::Format("%s", ToWx(info.GetTotalPhysicalMemory())));
 }
 

@@ -21,8 +21,13 @@ public:
     SystemReport& operator=(const SystemReport&) = delete;
     // Destroys the aggregates in the reverse order of their construction.
     virtual ~SystemReport();
-    // Appends the lines of the sections that the option strings ask for.
+    // Appends the lines of the sections that the option strings ask for. When OpenGL cannot be
+    // reached, the graphics section shows why in place of the renderer and extensions and the
+    // summary's renderer line is empty; everything else is reported as usual.
     virtual void Run(int count, char** vector, wxArrayString& lines);
+    // As Run, but a graphics section that cannot reach OpenGL is left out and the reason goes
+    // to graphicsFailure (the summary still has its six lines). False after such a failure.
+    bool RunLeavingOutFailedGraphics(int count, char** vector, wxArrayString& lines, wxString& graphicsFailure);
 
     // The report of this process, made on first use and destroyed at exit.
     static SystemReport& Current();
@@ -46,6 +51,8 @@ private:
     };
 
     SysInfo& Use(Aggregate which);
+    // Makes a rendering context current; false, with the reason in failure, when that fails.
+    bool MakeContextCurrent(wxString& failure);
     void AddOperatingSystem(wxArrayString& lines);
     void AddProcessor(wxArrayString& lines);
     void AddGraphics(wxArrayString& lines);
@@ -57,6 +64,8 @@ private:
     std::unique_ptr<GraphicsSource> m_graphics;
     std::unique_ptr<SysInfo> m_aggregates[AggregateCount];
     std::vector<Aggregate> m_buildOrder;
+    // Set while a run leaves a failed graphics section out: where the reason goes.
+    wxString* m_graphicsFailure = nullptr;
 };
 
 // Appends the report lines that the option letters in vector ask for to lines, through the

@@ -24,7 +24,8 @@ const char usage[] =
     "  --help            this text\n"
     "\n"
     "Letters may be combined (-OP) and written in either case. Graphics, the summary and\n"
-    "the address need an X display with OpenGL.\n";
+    "the address need an X display with OpenGL; without it the other sections are printed,\n"
+    "the summary and the address with an empty renderer, and the status is 1.\n";
 
 bool Write(const wxString& text)
 {
@@ -54,6 +55,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Without OpenGL every other section is still printed; the layer has said why on the
+    // standard error stream, and the status tells that the report is incomplete.
+    bool graphicsReached = true;
+    SystemReport& report = SystemReport::Current();
+    const auto run = [&](int count, char** vector, wxArrayString& lines) {
+        wxString failure;
+        graphicsReached = report.RunLeavingOutFailedGraphics(count, vector, lines, failure) && graphicsReached;
+    };
+
     bool written = true;
     if (!options.reportOptions.empty())
     {
@@ -61,7 +71,7 @@ int main(int argc, char** argv)
         for (const std::string& option : options.reportOptions)
             vector.push_back(const_cast<char*>(option.c_str()));
         wxArrayString lines;
-        RunSystemReport(static_cast<int>(vector.size()), vector.data(), lines);
+        run(static_cast<int>(vector.size()), vector.data(), lines);
         // The summary's six elements come last and carry no line end of their own.
         const bool summary = ReportOptions::Parse(static_cast<int>(vector.size()), vector.data()).summary;
         const size_t summaryStart = summary && lines.GetCount() >= 6 ? lines.GetCount() - 6 : lines.GetCount();
@@ -70,12 +80,12 @@ int main(int argc, char** argv)
     }
     if (options.reportAddress)
     {
-        written = Write(ExperienceReportAddress(wxString::FromUTF8(SiteAddress), RunSystemReport) + "\n") && written;
+        written = Write(ExperienceReportAddress(wxString::FromUTF8(SiteAddress), run) + "\n") && written;
     }
     if (std::fflush(stdout) != 0 || !written)
     {
         std::fputs("sgsysinfo: cannot write the report\n", stderr);
         return 1;
     }
-    return 0;
+    return graphicsReached ? 0 : 1;
 }

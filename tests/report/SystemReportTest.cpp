@@ -17,7 +17,7 @@ class FakeReport : public SystemReport
 {
 public:
     FakeReport(FakeMachine& machine, const char* renderer, const char* extensions, std::vector<int>* destroyed = nullptr)
-        : SystemReport(std::make_unique<FakeGraphicsSource>(renderer, extensions, &windows)),
+        : SystemReport(std::make_unique<FakeGraphicsSource>(renderer, extensions, &windows, &graphicsFailure)),
           m_machine(machine),
           m_destroyed(destroyed)
     {
@@ -43,6 +43,7 @@ public:
     }
 
     int windows = 0;
+    std::string graphicsFailure;
     int builds = 0;
     int failures = 0;
     wxArrayString lines;
@@ -245,6 +246,47 @@ TEST_F(SystemReportTest, SummaryIsSixElementsWithoutLineEnds)
     EXPECT_EQ(report.Elements({"-r"}).GetCount(), 6u);
     EXPECT_EQ(report.windows, 2);
     EXPECT_EQ(report.builds, 1);
+}
+
+TEST_F(SystemReportTest, WithoutOpenGLEverythingElseIsReported)
+{
+    FakeReport report(machine, "R", "E");
+    report.graphicsFailure = "GLUT: Fatal Error in (unamed): cannot open display \"\".";
+    const std::string graphics = "------------------------------------\n"
+                                 "GRAPHICS INFORMATION\n"
+                                 "------------------------------------\n"
+                                 "GLUT: Fatal Error in (unamed): cannot open display \"\".\n"
+                                 "\n";
+    // In the configuration window the reason stands in place of renderer and extensions.
+    EXPECT_EQ(report.Lines({"-OGM"}), osSection + graphics + memorySection);
+    const wxArrayString summary = report.Elements({"-R"});
+    ASSERT_EQ(summary.GetCount(), 6u);
+    EXPECT_EQ(summary[0], "Microsoft Windows XP Service Pack 1 (Build 2600)");
+    EXPECT_EQ(summary[4], "");
+    EXPECT_EQ(summary[5], "512 MB");
+
+    // The command-line form leaves the section out and hands the reason back.
+    std::string options = "-OGMR";
+    char* vector[] = {&options[0]};
+    wxArrayString lines;
+    wxString failure = "stale";
+    EXPECT_FALSE(report.RunLeavingOutFailedGraphics(1, vector, lines, failure));
+    EXPECT_EQ(failure, "GLUT: Fatal Error in (unamed): cannot open display \"\".");
+    std::string joined;
+    for (const wxString& line : lines)
+        joined += line.utf8_string();
+    EXPECT_EQ(joined, std::string(osSection) + memorySection
+                          + "Microsoft Windows XP Service Pack 1 (Build 2600)Starglass  Test CPU 800 800 MHz2512 MB");
+    EXPECT_EQ(lines.GetCount(), 5u + 10u + 6u);
+
+    // Once OpenGL answers again, so does the report; the reason is cleared.
+    report.graphicsFailure.clear();
+    lines.Clear();
+    EXPECT_TRUE(report.RunLeavingOutFailedGraphics(1, vector, lines, failure));
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(lines[5], "------------------------------------\n");
+    EXPECT_EQ(lines.Last(), "512 MB");
+    EXPECT_EQ(report.windows, 2);
 }
 
 struct OptionCase
