@@ -2,6 +2,7 @@
 #include "ReportAddress.h"
 #include "ReportOptions.h"
 #include "SiteAddress.h"
+#include "StandardDescriptors.h"
 #include "SystemReport.h"
 #include "ToolOptions.h"
 
@@ -36,6 +37,9 @@ bool Write(const wxString& text)
 
 int main(int argc, char** argv)
 {
+    // Before the display connection or a probe's file could take a standard number.
+    if (!EnsureStandardDescriptors())
+        return 1;
     const ToolOptions options = ToolOptions::Parse(argc, argv);
     if (!options.error.empty())
     {
