@@ -8,6 +8,7 @@
 #include <vector>
 
 class SysInfo;
+struct SysInfoSources;
 
 // Turns option letters into lines of system-information text. Each section that needs probe
 // facts keeps its own aggregate, built on its first request and kept until the report is
@@ -29,14 +30,21 @@ public:
     // to graphicsFailure (the summary still has its six lines). False after such a failure.
     bool RunLeavingOutFailedGraphics(int count, char** vector, wxArrayString& lines, wxString& graphicsFailure);
 
+    // Builds the aggregates that these option strings need and that are not built yet, each on
+    // a thread of its own with a private set of platform sources, so that their processor
+    // measurements overlap; a later Run uses them. OpenGL is not touched. Only for programs
+    // whose X connections are safe on several threads. A build that fails is left for Run to
+    // try again.
+    void Prepare(int count, char** vector);
+
     // The report of this process, made on first use and destroyed at exit.
     static SystemReport& Current();
     // Puts another report in place of the current one and hands back the previous one.
     static std::unique_ptr<SystemReport> Replace(std::unique_ptr<SystemReport> report);
 
 protected:
-    // Builds one aggregate with the arguments every section uses.
-    virtual std::unique_ptr<SysInfo> BuildAggregate();
+    // Builds one aggregate with the arguments every section uses, from these sources.
+    virtual std::unique_ptr<SysInfo> BuildAggregate(const SysInfoSources& sources);
 
 private:
     enum Aggregate
@@ -51,6 +59,7 @@ private:
     };
 
     SysInfo& Use(Aggregate which);
+    void Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate);
     // Makes a rendering context current; false, with the reason in failure, when that fails.
     bool MakeContextCurrent(wxString& failure);
     void AddOperatingSystem(wxArrayString& lines);

@@ -8,6 +8,8 @@
 
 #include <wx/init.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -40,6 +42,8 @@ int main(int argc, char** argv)
     // Before the display connection or a probe's file could take a standard number.
     if (!EnsureStandardDescriptors())
         return 1;
+    // The probes' display connections are made on several threads at once.
+    XInitThreads();
     const ToolOptions options = ToolOptions::Parse(argc, argv);
     if (!options.error.empty())
     {
@@ -68,12 +72,19 @@ int main(int argc, char** argv)
         graphicsReached = report.RunLeavingOutFailedGraphics(count, vector, lines, failure) && graphicsReached;
     };
 
+    // Every section's facts at once: their processor measurements overlap.
+    std::vector<char*> vector;
+    for (const std::string& option : options.reportOptions)
+        vector.push_back(const_cast<char*>(option.c_str()));
+    std::vector<char*> needed = vector;
+    char summaryOption[] = "-R";
+    if (options.reportAddress)
+        needed.push_back(summaryOption);
+    report.Prepare(static_cast<int>(needed.size()), needed.data());
+
     bool written = true;
-    if (!options.reportOptions.empty())
+    if (!vector.empty())
     {
-        std::vector<char*> vector;
-        for (const std::string& option : options.reportOptions)
-            vector.push_back(const_cast<char*>(option.c_str()));
         wxArrayString lines;
         run(static_cast<int>(vector.size()), vector.data(), lines);
         // The summary's six elements come last and carry no line end of their own.
