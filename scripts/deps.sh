@@ -11,6 +11,7 @@ pkgs=(
   at-spi2-core python3-pyatspi dbus-x11 dbus
   xserver-xorg-core xserver-xorg-video-dummy
   hyperfine poppler-utils inxi
+  xorriso genisoimage fuseiso
   util-linux procps iproute2
 )
 missing=()
