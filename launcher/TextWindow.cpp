@@ -46,15 +46,24 @@ TextWindow::TextWindow(MainWindow* owner, const wxString& path)
 
 TextWindow::~TextWindow()
 {
-    // Also reached when the system closes the window: the main window must come back either way.
-    m_owner->Show(true);
+    // Also reached when the system closes the window or the owner deletes it. Deletion is
+    // deferred: after a close the owner may already show a newer window, which must stay
+    // its window and keep the owner hidden.
+    if (m_owner->m_textWindow != this)
+        return;
     m_owner->m_textWindow = nullptr;
+    if (!m_owner->IsBeingDeleted())
+        m_owner->Show(true);
 }
 
 void TextWindow::CloseWindow()
 {
+    // A second close request can arrive before the deferred deletion.
+    if (IsBeingDeleted())
+        return;
     m_owner->Show(true);
-    m_owner->m_textWindow = nullptr;
+    if (m_owner->m_textWindow == this)
+        m_owner->m_textWindow = nullptr;
     Destroy();
 }
 
