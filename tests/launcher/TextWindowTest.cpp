@@ -74,15 +74,30 @@ TEST(TextWindowTest, ShowsTheReadMeReadOnlyUnwrappedFromItsFirstLine)
     EXPECT_GT(end.x, text->m_text->GetClientSize().x);
 }
 
-// A read-me written in Latin-1 still shows, rather than an empty view.
-TEST(TextWindowTest, ReadMeThatIsNotUtf8StillShows)
+// A read-me written in Latin-1, or holding NUL bytes, still shows rather than an empty view; each NUL
+// shows as a replacement character.
+TEST(TextWindowTest, ReadMeThatIsNotPlainUtf8StillShows)
 {
-    ScratchCd cd;
-    ScratchCd::Write(cd.doc + "/sgMarsReadMe.txt", "Caf\xe9 on Mars\n");
-    OpenMainWindow window;
-    TextWindow* text = OpenOverview(window.window);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->m_text->GetValue(), wxString::FromUTF8("Caf\xc3\xa9 on Mars\n"));
+    const struct
+    {
+        std::string file;
+        const char* shown;
+    } cases[] = {
+        {"Caf\xe9 on Mars\n", "Caf\xc3\xa9 on Mars\n"},
+        {std::string("Mars\0 Demo\n\0\0end", 16), "Mars\xef\xbf\xbd Demo\n\xef\xbf\xbd\xef\xbf\xbd" "end"},
+        {std::string("Caf\xe9\0", 5), "Caf\xc3\xa9\xef\xbf\xbd"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        ScratchCd cd;
+        ScratchCd::Write(cd.doc + "/sgMarsReadMe.txt", c.file);
+        OpenMainWindow window;
+        TextWindow* text = OpenOverview(window.window);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->m_text->GetValue(), wxString::FromUTF8(c.shown));
+        EXPECT_EQ(text->m_text->GetInsertionPoint(), 0);
+    }
 }
 
 TEST(TextWindowTest, MissingReadMeShowsWhereItLooked)
