@@ -77,7 +77,8 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title)
       m_notebookWindow(nullptr),
       m_buttonCount(0),
       m_buttons(),
-      m_background(nullptr)
+      m_background(nullptr),
+      m_shown(false)
 {
     // No window manager is asked for full-screen mode: the window itself covers the display.
     SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
@@ -116,6 +117,20 @@ MainWindow::~MainWindow()
     delete m_textWindow;
     delete m_notebookWindow;
     delete m_background;
+}
+
+bool MainWindow::Show(bool show)
+{
+    // A map notice still on its way when the window was hidden marks it shown again in the toolkit,
+    // which would then ignore every later request to show it.
+    const bool wasShown = m_shown;
+    if (show && !wasShown && IsShown())
+        wxWindowBase::Show(false);
+    m_shown = show;
+    const bool changed = wxFrame::Show(show);
+    if (show && !wasShown)
+        Raise();
+    return changed;
 }
 
 void MainWindow::LoadBackground()
