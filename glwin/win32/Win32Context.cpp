@@ -1,7 +1,6 @@
 #include "Win32Platform.h"
 
 #include <cstring>
-#include <vector>
 
 namespace glwin {
 
@@ -52,50 +51,6 @@ RenderingContext Win32Platform::CurrentContext()
 DeviceContext Win32Platform::CurrentDeviceContext()
 {
     return reinterpret_cast<DeviceContext>(wglGetCurrentDC());
-}
-
-int Win32Platform::WindowPixelFormat(NativeWindow window)
-{
-    // The class gives every window its own device context, so this is the one set up at creation.
-    HDC dc = GetDC(reinterpret_cast<HWND>(window));
-    return dc ? GetPixelFormat(dc) : 0;
-}
-
-int Win32Platform::SystemPaletteEntries(int count, PaletteEntry* out)
-{
-    if (!screenDc_ || count <= 0) return 0;
-    std::vector<PALETTEENTRY> entries(static_cast<std::size_t>(count));
-    const int copied = static_cast<int>(GetSystemPaletteEntries(screenDc_, 0, static_cast<UINT>(count), entries.data()));
-    for (int i = 0; i < copied; ++i) {
-        const PALETTEENTRY& entry = entries[static_cast<std::size_t>(i)];
-        out[i] = PaletteEntry{entry.peRed, entry.peGreen, entry.peBlue, entry.peFlags};
-    }
-    return copied;
-}
-
-PaletteHandle Win32Platform::CreatePalette(NativeWindow window, const PaletteEntry* entries, int count)
-{
-    // A logical palette counts its entries in 16 bits.
-    if (count > 0xFFFF) count = 0xFFFF;
-    if (count < 0) count = 0;
-    std::vector<unsigned char> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<std::size_t>(count));
-    auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
-    logical->palVersion = 0x300;
-    logical->palNumEntries = static_cast<WORD>(count);
-    for (int i = 0; i < count; ++i) {
-        logical->palPalEntry[i] = PALETTEENTRY{entries[i].red, entries[i].green, entries[i].blue, entries[i].flags};
-    }
-    HPALETTE palette = ::CreatePalette(logical);
-    if (!palette) return 0;
-    HDC dc = GetDC(reinterpret_cast<HWND>(window));
-    SelectPalette(dc, palette, FALSE);
-    RealizePalette(dc);
-    return reinterpret_cast<PaletteHandle>(palette);
-}
-
-void Win32Platform::DeletePalette(PaletteHandle palette)
-{
-    if (palette) DeleteObject(reinterpret_cast<HPALETTE>(palette));
 }
 
 }  // namespace glwin

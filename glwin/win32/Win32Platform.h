@@ -1,4 +1,5 @@
-// The layer's window system on Win32 with WGL.
+// The layer's window system on Win32 with WGL: the class, its procedure and the message queue
+// here; windows, contexts and display modes each in a file of their own.
 #ifndef GLWIN_WIN32_WIN32PLATFORM_H
 #define GLWIN_WIN32_WIN32PLATFORM_H
 
@@ -17,9 +18,12 @@
 
 namespace glwin {
 
+// The class of every layer window; its windows are also created with it as their name.
+inline constexpr char WindowClassName[] = "GLUT";
+
 class Win32Platform : public Platform {
 public:
-    // Win32Context.cpp: pixel formats, rendering contexts, palettes.
+    // Win32Context.cpp: pixel formats and rendering contexts.
     int ChoosePixelFormat(const PixelFormatDescriptor& request) override;
     bool DescribePixelFormat(int index, PixelFormatDescriptor* out) override;
     RenderingContext CreateContext(int pixelFormat, RenderingContext shareWith) override;
@@ -27,12 +31,8 @@ public:
     bool MakeCurrent(DeviceContext dc, RenderingContext context) override;
     RenderingContext CurrentContext() override;
     DeviceContext CurrentDeviceContext() override;
-    int WindowPixelFormat(NativeWindow window) override;
-    int SystemPaletteEntries(int count, PaletteEntry* out) override;
-    PaletteHandle CreatePalette(NativeWindow window, const PaletteEntry* entries, int count) override;
-    void DeletePalette(PaletteHandle palette) override;
 
-    // Win32Platform.cpp: the window class, the screen, the message queue and the clock.
+    // Win32Platform.cpp: the window class and its procedure, the screen, the message queue, the clock.
     bool OpenConnection(const char* displayName) override;
     const char* DisplayName(const char* displayName) override;
     int ScreenWidth() override;
@@ -43,7 +43,7 @@ public:
     void WaitForEvents(int milliseconds) override;
     void PerformanceCounter(std::int64_t* count, std::int64_t* frequency) override;
 
-    // Win32Window.cpp: windows and their messages.
+    // Win32Window.cpp: windows, their palettes and cursors.
     NativeWindow CreateNativeWindow(NativeWindow parent, int x, int y, int width, int height,
                                     WindowKind kind, int pixelFormat, DeviceContext* dc) override;
     void SetWindowTitle(NativeWindow window, const char* title) override;
@@ -55,6 +55,10 @@ public:
     void CapturePointer(NativeWindow window) override;
     void ReleasePointer() override;
     void SetWindowCursor(NativeWindow window, int cursor) override;
+    int WindowPixelFormat(NativeWindow window) override;
+    int SystemPaletteEntries(int count, PaletteEntry* out) override;
+    PaletteHandle CreatePalette(NativeWindow window, const PaletteEntry* entries, int count) override;
+    void DeletePalette(PaletteHandle palette) override;
 
     // Win32DisplayModes.cpp: the primary display's modes.
     bool EnumDisplaySettings(int i, DisplayMode* out) override;
@@ -75,7 +79,7 @@ private:
     std::vector<DEVMODEA> modes_;  // as enumerated, handed back unchanged to switch
 };
 
-// The window procedure of the "GLUT" class (Win32Window.cpp).
+// The window procedure of the "GLUT" class.
 LRESULT CALLBACK LayerWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace glwin

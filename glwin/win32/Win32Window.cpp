@@ -2,7 +2,8 @@
 #include "../EventHandler.h"
 #include "../LayerState.h"
 #include "../LayerWindows.h"
-#include "../MainLoop.h"
+
+#include <vector>
 
 #include "Win32Platform.h"
 
@@ -10,7 +11,6 @@ namespace glwin {
 
 namespace {
 
-const char ClassName[] = "GLUT";
 constexpr DWORD Clip = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 
 HWND Handle(NativeWindow window)
@@ -35,17 +35,6 @@ RECT FrameOf(int x, int y, int width, int height, DWORD style)
     return rect;
 }
 
-// Client coordinates travel as signed 16-bit values.
-int SignedLow(LPARAM value)
-{
-    return static_cast<short>(LOWORD(value));
-}
-
-int SignedHigh(LPARAM value)
-{
-    return static_cast<short>(HIWORD(value));
-}
-
 LPCSTR StandardCursor(int cursor)
 {
     static const LPCSTR ids[20] = {
@@ -65,7 +54,7 @@ NativeWindow Win32Platform::CreateNativeWindow(NativeWindow parent, int x, int y
     const bool child = parent != 0 && kind == KindNormal;
     // Every top-level kind, game mode included, is placed as if it had the overlapped frame.
     const RECT frame = FrameOf(x, y, width, height, (child ? WS_CHILD : WS_OVERLAPPEDWINDOW) | Clip);
-    const HWND window = CreateWindowExA(0, ClassName, ClassName, StyleOf(kind, child), frame.left < 0 ? 0 : frame.left,
+    const HWND window = CreateWindowExA(0, WindowClassName, WindowClassName, StyleOf(kind, child), frame.left < 0 ? 0 : frame.left,
                                         frame.top < 0 ? 0 : frame.top, frame.right - frame.left,
                                         frame.bottom - frame.top, Handle(parent), nullptr, instance_, nullptr);
     if (!window) return 0;
@@ -163,148 +152,48 @@ void Win32Platform::SetWindowCursor(NativeWindow window, int cursor)
     }
 }
 
-namespace {
-
-// Re-realises the window's palette; true when it has one.
-bool RealizeWindowPalette(LayerWindow* window)
+int Win32Platform::WindowPixelFormat(NativeWindow window)
 {
-    if (!window || !window->paletteHandle) return false;
-    const HPALETTE palette = reinterpret_cast<HPALETTE>(window->paletteHandle);
-    const HDC dc = reinterpret_cast<HDC>(window->deviceContext);
-    UnrealizeObject(palette);
+    // The class gives every window its own device context, so this is the one set up at creation.
+    HDC dc = GetDC(reinterpret_cast<HWND>(window));
+    return dc ? GetPixelFormat(dc) : 0;
+}
+
+int Win32Platform::SystemPaletteEntries(int count, PaletteEntry* out)
+{
+    if (!screenDc_ || count <= 0) return 0;
+    std::vector<PALETTEENTRY> entries(static_cast<std::size_t>(count));
+    const int copied = static_cast<int>(GetSystemPaletteEntries(screenDc_, 0, static_cast<UINT>(count), entries.data()));
+    for (int i = 0; i < copied; ++i) {
+        const PALETTEENTRY& entry = entries[static_cast<std::size_t>(i)];
+        out[i] = PaletteEntry{entry.peRed, entry.peGreen, entry.peBlue, entry.peFlags};
+    }
+    return copied;
+}
+
+PaletteHandle Win32Platform::CreatePalette(NativeWindow window, const PaletteEntry* entries, int count)
+{
+    // A logical palette counts its entries in 16 bits.
+    if (count > 0xFFFF) count = 0xFFFF;
+    if (count < 0) count = 0;
+    std::vector<unsigned char> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<std::size_t>(count));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = static_cast<WORD>(count);
+    for (int i = 0; i < count; ++i) {
+        logical->palPalEntry[i] = PALETTEENTRY{entries[i].red, entries[i].green, entries[i].blue, entries[i].flags};
+    }
+    HPALETTE palette = ::CreatePalette(logical);
+    if (!palette) return 0;
+    HDC dc = GetDC(reinterpret_cast<HWND>(window));
     SelectPalette(dc, palette, FALSE);
     RealizePalette(dc);
-    return true;
+    return reinterpret_cast<PaletteHandle>(palette);
 }
 
-void Deliver(HWND handle, const LayerMessage& message)
+void Win32Platform::DeletePalette(PaletteHandle palette)
 {
-    LayerWindowProc(reinterpret_cast<NativeWindow>(handle), message);
-}
-
-LayerMessage Pointer(MessageKind kind, int button, LPARAM lParam, WPARAM wParam)
-{
-    LayerMessage message;
-    message.kind = kind;
-    message.button = button;
-    message.x = SignedLow(lParam);
-    message.y = SignedHigh(lParam);
-    message.buttons = static_cast<unsigned>(wParam);
-    return message;
-}
-
-}  // namespace
-
-LRESULT CALLBACK LayerWindowProcedure(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    LayerState& layer = Layer();
-    LayerWindow* window = FindWindowByHandle(reinterpret_cast<NativeWindow>(handle));
-    LayerMessage message;
-    switch (msg) {
-    case WM_CREATE:
-    case WM_COMMAND:
-        return 0;
-    case WM_SIZE:
-        message.kind = MessageKind::Size;
-        message.width = LOWORD(lParam);
-        message.height = HIWORD(lParam);
-        if (window && (message.width != window->width || message.height != window->height)) GdiFlush();
-        Deliver(handle, message);
-        return 0;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(handle, WM_PALETTECHANGED, 0, 0);
-        message.kind = MessageKind::Activate;
-        message.minimised = HIWORD(wParam) != 0;
-        Deliver(handle, message);
-        return 0;
-    case WM_SETFOCUS:
-        message.kind = MessageKind::SetFocus;
-        Deliver(handle, message);
-        return 0;
-    case WM_KILLFOCUS:
-        message.kind = MessageKind::KillFocus;
-        Deliver(handle, message);
-        return 0;
-    case WM_PAINT:
-        // Without a window to repair, default processing validates the area, or the
-        // message would come back for ever.
-        if (!window) break;
-        PAINTSTRUCT paint;
-        BeginPaint(handle, &paint);
-        EndPaint(handle, &paint);
-        message.kind = MessageKind::Paint;
-        Deliver(handle, message);
-        return 0;
-    case WM_CLOSE:
-        message.kind = MessageKind::Close;
-        Deliver(handle, message);
-        return 0;
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) != HTCLIENT) break;
-        if (window) ApplyCursor(window);
-        return TRUE;
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMaxSize.x = layer.screenWidth;
-        info->ptMaxSize.y = layer.screenHeight;
-        info->ptMinTrackSize.x = 0;
-        info->ptMinTrackSize.y = 0;
-        info->ptMaxTrackSize.x = layer.screenWidth + 2 * GetSystemMetrics(SM_CXSIZE);
-        info->ptMaxTrackSize.y =
-            layer.screenHeight + 2 * GetSystemMetrics(SM_CXSIZE) + GetSystemMetrics(SM_CYCAPTION);
-        return 0;
-    }
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR:
-        // Consumed, so system keys such as Alt+F4 do nothing to a layer window.
-        if (!window) break;
-        return 0;
-    case WM_TIMER:
-        if (Events().timerList) RunDueTimers();
-        return 0;
-    case WM_MOUSEMOVE:
-        Deliver(handle, Pointer(MessageKind::MouseMove, 0, lParam, wParam));
-        return 0;
-    case WM_LBUTTONDOWN:
-        Deliver(handle, Pointer(MessageKind::ButtonDown, GLUT_LEFT_BUTTON, lParam, wParam));
-        return 0;
-    case WM_MBUTTONDOWN:
-        Deliver(handle, Pointer(MessageKind::ButtonDown, GLUT_MIDDLE_BUTTON, lParam, wParam));
-        return 0;
-    case WM_RBUTTONDOWN:
-        Deliver(handle, Pointer(MessageKind::ButtonDown, GLUT_RIGHT_BUTTON, lParam, wParam));
-        return 0;
-    case WM_LBUTTONUP:
-        Deliver(handle, Pointer(MessageKind::ButtonUp, GLUT_LEFT_BUTTON, lParam, wParam));
-        return 0;
-    case WM_MBUTTONUP:
-        Deliver(handle, Pointer(MessageKind::ButtonUp, GLUT_MIDDLE_BUTTON, lParam, wParam));
-        return 0;
-    case WM_RBUTTONUP:
-        Deliver(handle, Pointer(MessageKind::ButtonUp, GLUT_RIGHT_BUTTON, lParam, wParam));
-        return 0;
-    case WM_MOUSEWHEEL:
-        message.kind = MessageKind::Wheel;
-        message.wheelWord = static_cast<unsigned>(wParam);
-        Deliver(handle, message);
-        return 0;
-    case WM_ENTERMENULOOP:
-        // Timers keep running through WM_TIMER while a modal menu loop has the thread.
-        SetTimer(handle, 1, 1, nullptr);
-        return 0;
-    case WM_PALETTECHANGED:
-        if (reinterpret_cast<HWND>(wParam) == handle) break;
-        return RealizeWindowPalette(window) ? 1 : 0;
-    case WM_QUERYNEWPALETTE:
-        return RealizeWindowPalette(window) ? 1 : 0;
-    default:
-        break;
-    }
-    return DefWindowProcA(handle, msg, wParam, lParam);
+    if (palette) DeleteObject(reinterpret_cast<HPALETTE>(palette));
 }
 
 }  // namespace glwin
