@@ -1,4 +1,5 @@
-// The layer's window system on X11 with GLX.
+// The layer's window system on X11 with GLX: connection and events here; windows, contexts
+// and display modes each in a file of their own.
 #ifndef GLWIN_X11_X11PLATFORM_H
 #define GLWIN_X11_X11PLATFORM_H
 
@@ -12,6 +13,21 @@ struct _XDisplay;
 struct __GLXFBConfigRec;
 
 namespace glwin {
+
+// X errors arrive asynchronously; while one lives, errors of the requests made meanwhile are
+// recorded instead of ending the program.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(_XDisplay* display);
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    // Waits for the server's answers; true when one of the trapped requests failed.
+    bool Failed();
+
+private:
+    _XDisplay* display_;
+};
 
 class X11Platform : public Platform {
 public:
