@@ -12,6 +12,7 @@
 namespace {
 
 long g_displays = 0;
+long g_displaysAtOneSecond = 0;
 double g_start = 0;
 
 double Now()
@@ -42,7 +43,10 @@ int main()
     glutCreateWindow("two");
     glutDisplayFunc(Display);
     g_start = Now();
-    glutTimerFunc(1000, [](int) { std::printf("1 s timer fired after %.1f ms\n", (Now() - g_start) * 1000); }, 0);
+    glutTimerFunc(1000, [](int) {
+        g_displaysAtOneSecond = g_displays;
+        std::printf("1 s timer fired after %.1f ms\n", (Now() - g_start) * 1000);
+    }, 0);
     glutTimerFunc(2000, [](int) {
         const double seconds = Now() - g_start;
         rusage usage{};
@@ -51,6 +55,8 @@ int main()
                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         std::printf("%ld displays in %.2f s: %.0f passes/s (two displays each), processor %.2f s (%.0f %%)\n",
                     g_displays, seconds, g_displays / 2.0 / seconds, cpu, cpu / seconds * 100);
+        std::printf("passes in the first second %ld, in the second %ld\n", g_displaysAtOneSecond / 2,
+                    (g_displays - g_displaysAtOneSecond) / 2);
         std::exit(0);
     }, 0);
     glutMainLoop();
