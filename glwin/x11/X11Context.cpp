@@ -139,7 +139,16 @@ RenderingContext X11Platform::CreateContext(int pixelFormat, RenderingContext sh
             context = nullptr;
         }
     }
-    if (!context) context = glXCreateNewContext(display_, config, type, nullptr, True);
+    if (!context) {
+        // A refused context (indirect rendering switched off in the server, say) is answered
+        // with an X error; it becomes a null result here, not a later end by Xlib's handler.
+        ErrorTrap trap(display_);
+        context = glXCreateNewContext(display_, config, type, nullptr, True);
+        if (trap.Failed() && context) {
+            glXDestroyContext(display_, context);
+            context = nullptr;
+        }
+    }
     return context;
 }
 
