@@ -222,11 +222,20 @@ TEST(LayerCallbacks, SharingAfterTheShareContextWindowIsGoneGivesOwnLists)
     EXPECT_EQ(result.err, "");
 }
 
-// Unbinding a context from a drawable already gone reads freed memory in some drivers.
+// Unbinding or deleting a context whose drawable is already gone reads freed memory in some
+// drivers (softpipe flushes the drawing left in it).
 TEST(LayerCallbacks, DestroyingAWindowLeavesNothingBoundToIt)
 {
     ChildResult result = RunChild([] {
+        char name[] = "destroy";
+        char* argv[] = {name, nullptr};
+        int argc = 1;
+        glutInit(&argc, argv);
+        // Drawn into the back buffer: softpipe reads an unmapped window's front buffer back
+        // from the server, which refuses.
+        glutInitDisplayMode(GLUT_DOUBLE);
         const int a = glutCreateWindow("a");
+        glClear(GL_COLOR_BUFFER_BIT);
         const int b = glutCreateWindow("b");
         // The layer's current window is b while a's context is bound, as after a draw of a.
         LayerWindow* first = Layer().windowTable[a - 1];
