@@ -52,6 +52,14 @@ std::string BaseName(const std::string& path)
         base[0] = static_cast<char>(base[0] - 'a' + 'A');
     return base;
 }
+
+// The documents' patterns name the folders with "/"; the system's own separator replaces it.
+wxString DocumentPath(const char* pattern, const wxString& base)
+{
+    wxString path = wxString::Format(pattern, base);
+    path.Replace("/", wxString(wxFILE_SEP_PATH));
+    return path;
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
@@ -77,7 +85,8 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title)
       m_notebookWindow(nullptr),
       m_buttonCount(0),
       m_buttons(),
-      m_background(nullptr)
+      m_background(nullptr),
+      m_shown(false)
 {
     // No window manager is asked for full-screen mode: the window itself covers the display.
     SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
@@ -116,6 +125,20 @@ MainWindow::~MainWindow()
     delete m_textWindow;
     delete m_notebookWindow;
     delete m_background;
+}
+
+bool MainWindow::Show(bool show)
+{
+    // A map notice still on its way when the window was hidden marks it shown again in the toolkit,
+    // which would then ignore every later request to show it.
+    const bool wasShown = m_shown;
+    if (show && !wasShown && IsShown())
+        wxWindowBase::Show(false);
+    m_shown = show;
+    const bool changed = wxFrame::Show(show);
+    if (show && !wasShown)
+        Raise();
+    return changed;
 }
 
 void MainWindow::LoadBackground()
@@ -186,16 +209,16 @@ void MainWindow::OnCommand(wxCommandEvent& event)
     {
     case ID_OVERVIEW:
         if (!m_textWindow)
-            m_textWindow = new TextWindow(this, wxString::Format("%s/doc/sgMarsReadMe.txt", base));
+            m_textWindow = new TextWindow(this, DocumentPath("%s/doc/sgMarsReadMe.txt", base));
         break;
     case ID_USERS_MANUAL:
-        OpenWithDesktop(wxString::Format("%s/doc/sgMarsUsersManual.pdf", base));
+        OpenWithDesktop(DocumentPath("%s/doc/sgMarsUsersManual.pdf", base));
         break;
     case ID_BROCHURE:
-        OpenWithDesktop(wxString::Format("%s/doc/lmwToolkit.pdf", base));
+        OpenWithDesktop(DocumentPath("%s/doc/lmwToolkit.pdf", base));
         break;
     case ID_TECH_DESCRIPTION:
-        OpenWithDesktop(wxString::Format("%s/doc/lmwTechnologyDescription.pdf", base));
+        OpenWithDesktop(DocumentPath("%s/doc/lmwTechnologyDescription.pdf", base));
         break;
     case ID_SYSTEM_CONFIG:
         if (!m_notebookWindow)

@@ -16,6 +16,9 @@ public:
     MainWindow(wxWindow* parent, const wxString& title);
     ~MainWindow() override;
 
+    // Shows or hides the window; showing it also gives it the keyboard focus.
+    bool Show(bool show = true) override;
+
     void OnPaint(wxPaintEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnCharHook(wxKeyEvent& event);
@@ -33,6 +36,9 @@ public:
     wxBitmap* m_background;
 
 private:
+    // What was asked last: the toolkit's own flag can say shown while the window is unmapped.
+    bool m_shown;
+
     void LoadBackground();
     void AddDemoButtons();
 

@@ -2,12 +2,27 @@
 #include "CommandIds.h"
 #include "MainWindow.h"
 
+#include <wx/convauto.h>
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 
 namespace
 {
 const wxColour paper(235, 235, 225);
+
+// The file's text as the text control's own loading would decode it (UTF-8, else Latin-1), with each NUL
+// byte shown as a replacement character: the toolkit's text view refuses the whole text otherwise.
+bool ReadText(const wxString& path, wxString& text)
+{
+    wxFFile file(path, "rb");
+    if (!file.IsOpened() || !file.ReadAll(&text, wxConvAuto()))
+        return false;
+    for (wxString::iterator it = text.begin(); it != text.end(); ++it)
+        if (*it == wxUniChar(0))
+            *it = wxUniChar(0xFFFD);
+    return true;
 }
+} // namespace
 
 wxBEGIN_EVENT_TABLE(TextWindow, wxFrame)
     EVT_CHAR(TextWindow::OnChar)
@@ -29,8 +44,16 @@ TextWindow::TextWindow(MainWindow* owner, const wxString& path)
     m_text->SetFont(wxFont(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                            wxEmptyString, wxFONTENCODING_DEFAULT));
     SetTitle("Demo Overview");
+    wxString text;
     if (wxFileExists(path))
-        m_text->LoadFile(path);
+    {
+        // A file that cannot be read leaves the view empty.
+        if (ReadText(path, text))
+        {
+            m_text->ChangeValue(text);
+            m_text->SetInsertionPoint(0);
+        }
+    }
     else
         m_text->WriteText(wxString::Format("Can't load file %s", path));
     m_closeButton = new wxButton(this, ID_CLOSE, CloseLabel, wxDefaultPosition, wxSize(-1, -1), 0);
@@ -46,15 +69,24 @@ TextWindow::TextWindow(MainWindow* owner, const wxString& path)
 
 TextWindow::~TextWindow()
 {
-    // Also reached when the system closes the window: the main window must come back either way.
-    m_owner->Show(true);
+    // Also reached when the system closes the window or the owner deletes it. Deletion is
+    // deferred: after a close the owner may already show a newer window, which must stay
+    // its window and keep the owner hidden.
+    if (m_owner->m_textWindow != this)
+        return;
     m_owner->m_textWindow = nullptr;
+    if (!m_owner->IsBeingDeleted())
+        m_owner->Show(true);
 }
 
 void TextWindow::CloseWindow()
 {
+    // A second close request can arrive before the deferred deletion.
+    if (IsBeingDeleted())
+        return;
     m_owner->Show(true);
-    m_owner->m_textWindow = nullptr;
+    if (m_owner->m_textWindow == this)
+        m_owner->m_textWindow = nullptr;
     Destroy();
 }
 

@@ -13,6 +13,7 @@ pkgs=(
   hyperfine poppler-utils inxi
   xorriso genisoimage fuseiso
   util-linux procps iproute2
+  locales e2fsprogs
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -40,7 +40,7 @@ TEST(CommandTest, OpenerGetsTheExactTargetAndTheWindowComesBack)
             unlink(cd.openerLog.c_str());
             SendCommand(window.window, c.id);
             EXPECT_EQ(ScratchCd::Read(cd.openerLog), c.record);
-            EXPECT_TRUE(window->IsShown());
+            EXPECT_TRUE(XWindowState::IsMapped(window.window));
         }
     }
 }
@@ -54,7 +54,7 @@ TEST(CommandTest, MissingOpenerStillBringsTheWindowBack)
     OpenMainWindow window;
     SendCommand(window.window, 1004);
     setenv("PATH", path.c_str(), 1);
-    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(XWindowState::IsMapped(window.window));
 }
 
 TEST(CommandTest, UnnamedIdChangesNothing)
@@ -64,7 +64,7 @@ TEST(CommandTest, UnnamedIdChangesNothing)
     const std::size_t before = TopLevelCount();
     SendCommand(window.window, 1011);
     Pump();
-    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(XWindowState::IsMapped(window.window));
     EXPECT_EQ(window->m_textWindow, nullptr);
     EXPECT_EQ(window->m_notebookWindow, nullptr);
     EXPECT_EQ(TopLevelCount(), before);
@@ -80,7 +80,7 @@ TEST(CommandTest, OverviewOpensOneReadMeWindowAtATime)
     SendCommand(window.window, 1002);
     TextWindow* first = window->m_textWindow;
     ASSERT_NE(first, nullptr);
-    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(XWindowState::IsMapped(window.window));
     SendCommand(window.window, 1002);
     EXPECT_EQ(window->m_textWindow, first);
     EXPECT_EQ(TopLevelCount(), before + 1);

@@ -49,7 +49,7 @@ TEST(DemoButtonTest, ClickRunsTheProgramAndNeverReachesTheCommandHandler)
     Click(ButtonFor(window.window, "./demo_moon"));
     Click(ButtonFor(window.window, "./demo_mars"));
     EXPECT_EQ(ScratchCd::Read(log), "moon\nmars\n");
-    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(XWindowState::IsMapped(window.window));
     EXPECT_EQ(bubbled, 0);
     EXPECT_EQ(ScratchCd::Read(cd.openerLog), "");
     // The probe does see a fixed button's click, so the zero above means something.
@@ -68,7 +68,7 @@ TEST(DemoButtonTest, FileThatCannotRunBringsTheWindowBack)
     {
         SCOPED_TRACE(command);
         Click(ButtonFor(window.window, command));
-        EXPECT_TRUE(window->IsShown());
+        EXPECT_TRUE(XWindowState::IsMapped(window.window));
     }
 }
 

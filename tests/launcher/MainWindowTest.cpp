@@ -57,7 +57,7 @@ TEST(MainWindowTest, NineCommandButtonsWithTheirLabelsAndIdsInSlotOrder)
     }
     for (int slot = 9; slot < 20; ++slot)
         EXPECT_EQ(window->m_buttons[slot], nullptr);
-    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(XWindowState::IsMapped(window.window));
 }
 
 TEST(MainWindowTest, DemoLabelsFollowTheNameRule)

@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "ScratchCd.h"
+#include "XWindowState.h"
 
 // Builds the main window in the current (scratch) folder and destroys it at the end of the test.
 struct OpenMainWindow

@@ -1,5 +1,8 @@
 #include "OpenMainWindow.h"
 #include "TextWindow.h"
+#include "XWindowState.h"
+
+#include <wx/weakref.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,22 @@ void PressEscape(TextWindow* textWindow)
     key.SetEventObject(textWindow->m_text);
     textWindow->GetEventHandler()->ProcessEvent(key);
 }
+
+void ClickClose(TextWindow* textWindow)
+{
+    wxCommandEvent click(wxEVT_BUTTON, 1001);
+    click.SetEventObject(textWindow->m_closeButton);
+    textWindow->m_closeButton->GetEventHandler()->ProcessEvent(click);
+}
+
+int TextWindowCount()
+{
+    int count = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<TextWindow*>(window) && !window->IsBeingDeleted())
+            ++count;
+    return count;
+}
 } // namespace
 
 TEST(TextWindowTest, ShowsTheReadMeReadOnlyUnwrappedFromItsFirstLine)
@@ -32,7 +51,7 @@ TEST(TextWindowTest, ShowsTheReadMeReadOnlyUnwrappedFromItsFirstLine)
     OpenMainWindow window;
     TextWindow* text = OpenOverview(window.window);
     ASSERT_NE(text, nullptr);
-    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(XWindowState::IsMapped(window.window));
     EXPECT_EQ(text->GetTitle(), "Demo Overview");
     EXPECT_EQ(text->m_text->GetValue(), wxString(content));
     EXPECT_FALSE(text->m_text->IsEditable());
@@ -55,15 +74,30 @@ TEST(TextWindowTest, ShowsTheReadMeReadOnlyUnwrappedFromItsFirstLine)
     EXPECT_GT(end.x, text->m_text->GetClientSize().x);
 }
 
-// A read-me written in Latin-1 still shows, rather than an empty view.
-TEST(TextWindowTest, ReadMeThatIsNotUtf8StillShows)
+// A read-me written in Latin-1, or holding NUL bytes, still shows rather than an empty view; each NUL
+// shows as a replacement character.
+TEST(TextWindowTest, ReadMeThatIsNotPlainUtf8StillShows)
 {
-    ScratchCd cd;
-    ScratchCd::Write(cd.doc + "/sgMarsReadMe.txt", "Caf\xe9 on Mars\n");
-    OpenMainWindow window;
-    TextWindow* text = OpenOverview(window.window);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->m_text->GetValue(), wxString::FromUTF8("Caf\xc3\xa9 on Mars\n"));
+    const struct
+    {
+        std::string file;
+        const char* shown;
+    } cases[] = {
+        {"Caf\xe9 on Mars\n", "Caf\xc3\xa9 on Mars\n"},
+        {std::string("Mars\0 Demo\n\0\0end", 16), "Mars\xef\xbf\xbd Demo\n\xef\xbf\xbd\xef\xbf\xbd" "end"},
+        {std::string("Caf\xe9\0", 5), "Caf\xc3\xa9\xef\xbf\xbd"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        ScratchCd cd;
+        ScratchCd::Write(cd.doc + "/sgMarsReadMe.txt", c.file);
+        OpenMainWindow window;
+        TextWindow* text = OpenOverview(window.window);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->m_text->GetValue(), wxString::FromUTF8(c.shown));
+        EXPECT_EQ(text->m_text->GetInsertionPoint(), 0);
+    }
 }
 
 TEST(TextWindowTest, MissingReadMeShowsWhereItLooked)
@@ -89,26 +123,54 @@ TEST(TextWindowTest, EscapeAndCloseBringTheMainWindowBackAndAllowANewWindow)
     OpenMainWindow window;
     const std::function<void(TextWindow*)> closers[] = {
         PressEscape,
-        [](TextWindow* text) {
-            wxCommandEvent click(wxEVT_BUTTON, 1001);
-            click.SetEventObject(text->m_closeButton);
-            text->m_closeButton->GetEventHandler()->ProcessEvent(click);
-        },
+        ClickClose,
         [](TextWindow* text) { text->Close(true); },
     };
-    TextWindow* previous = nullptr;
     for (const auto& close : closers)
     {
         TextWindow* text = OpenOverview(window.window);
         ASSERT_NE(text, nullptr);
-        EXPECT_NE(text, previous);
-        EXPECT_FALSE(window->IsShown());
+        // Windows seen in earlier rounds were renamed: this one is new.
+        EXPECT_EQ(text->GetName(), "frame");
+        text->SetName("seen");
+        wxWeakRef<TextWindow> alive(text);
+        EXPECT_FALSE(XWindowState::IsMapped(window.window));
         close(text);
-        EXPECT_TRUE(PumpUntil([&] { return !wxTopLevelWindows.Find(text); }));
-        EXPECT_TRUE(window->IsShown());
+        EXPECT_TRUE(PumpUntil([&] { return !alive; }));
+        EXPECT_TRUE(XWindowState::IsMapped(window.window));
         EXPECT_EQ(window->m_textWindow, nullptr);
-        previous = text;
     }
+}
+
+// Close and Overview in one burst, before the toolkit has deleted the closed window or heard back from
+// the X server, as a screen reader or a fast user can send them.
+TEST(TextWindowTest, CloseAndReopenInOneBurstKeepsOneWindowAndTheMainWindowComesBack)
+{
+    ScratchCd cd;
+    ScratchCd::Write(cd.doc + "/sgMarsReadMe.txt", "read me\n");
+    OpenMainWindow window;
+    TextWindow* first = OpenOverview(window.window);
+    ASSERT_NE(first, nullptr);
+    wxWeakRef<TextWindow> firstAlive(first);
+    ClickClose(first);
+    SendCommand(window.window, 1002);
+    TextWindow* second = window->m_textWindow;
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(firstAlive);
+    Pump();
+    EXPECT_FALSE(firstAlive);
+    EXPECT_EQ(window->m_textWindow, second);
+    EXPECT_FALSE(XWindowState::IsMapped(window.window));
+    SendCommand(window.window, 1002);
+    Pump();
+    EXPECT_EQ(window->m_textWindow, second);
+    EXPECT_EQ(TextWindowCount(), 1);
+
+    ClickClose(second);
+    Pump();
+    EXPECT_EQ(TextWindowCount(), 0);
+    EXPECT_TRUE(XWindowState::IsMapped(window.window));
+    EXPECT_TRUE(XWindowState::HasInputFocus(window.window));
 }
 
 TEST(TextWindowTest, OtherKeysDoNothing)
@@ -125,6 +187,6 @@ TEST(TextWindowTest, OtherKeysDoNothing)
     }
     Pump();
     EXPECT_EQ(window->m_textWindow, text);
-    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(XWindowState::IsMapped(window.window));
     EXPECT_EQ(text->m_text->GetValue(), "Can't load file ../doc/sgMarsReadMe.txt");
 }

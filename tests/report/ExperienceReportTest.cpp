@@ -2,6 +2,7 @@
 #include "ExperienceReport.h"
 #include "MainWindow.h"
 #include "WindowTestSupport.h"
+#include "XWindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -89,14 +90,14 @@ TEST(ExperienceReport, ReportCommandAsksWithTheMainWindowHiddenAndShowsItAfter)
     Pump();
     std::vector<bool> shownDuringReport;
     InstalledReport report([&](const std::string&, wxArrayString& lines) {
-        shownDuringReport.push_back(main->IsShown());
+        shownDuringReport.push_back(XWindowState::IsMapped(main));
         for (const char* value : {"a", "b", "c", "d", "e", "f"})
             lines.Add(value);
     });
     wxCommandEvent command(wxEVT_BUTTON, ID_REPORT);
     main->ProcessWindowEvent(command);
     EXPECT_EQ(shownDuringReport, std::vector<bool>{false});
-    EXPECT_TRUE(main->IsShown());
+    EXPECT_TRUE(XWindowState::IsMapped(main));
     EXPECT_EQ(opener.Arguments(),
               "1\nhttp://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
               "%26amp;os=a%26amp;cpu=b%26amp;cpuspeed=c%26amp;ncpu=d%26amp;glrenderer=e%26amp;mem=f\n");

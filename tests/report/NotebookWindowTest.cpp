@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "NotebookWindow.h"
 #include "WindowTestSupport.h"
+#include "XWindowState.h"
 
 #include <wx/button.h>
 #include <wx/notebook.h>
@@ -61,12 +62,12 @@ protected:
 
 TEST_F(NotebookWindowTest, OpensWithSixTabsAsksForOperatingSystemAndProcessorAndShowsTheFirst)
 {
-    ASSERT_TRUE(main->IsShown());
+    ASSERT_TRUE(XWindowState::IsMapped(main));
     NotebookWindow* window = OpenByCommand();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTitle(), "System Overview");
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_FALSE(main->IsShown());
+    EXPECT_TRUE(XWindowState::IsMapped(window));
+    EXPECT_FALSE(XWindowState::IsMapped(main));
     EXPECT_TRUE(window->HasFlag(wxCAPTION));
     EXPECT_TRUE(window->HasFlag(wxFRAME_NO_TASKBAR));
     EXPECT_FALSE(window->HasFlag(wxRESIZE_BORDER));
@@ -162,13 +163,13 @@ TEST_F(NotebookWindowTest, EscapeAndCloseBringTheMainWindowBackAndAllowANewWindo
     {
         NotebookWindow* window = OpenByCommand();
         ASSERT_NE(window, nullptr);
-        EXPECT_FALSE(main->IsShown());
+        EXPECT_FALSE(XWindowState::IsMapped(main));
         close(window);
-        EXPECT_TRUE(main->IsShown());
+        EXPECT_TRUE(XWindowState::IsMapped(main));
         EXPECT_EQ(main->m_notebookWindow, nullptr);
         Pump();
         EXPECT_EQ(main->m_notebookWindow, nullptr);
-        EXPECT_TRUE(main->IsShown());
+        EXPECT_TRUE(XWindowState::IsMapped(main));
     }
     // A new window starts with an empty cache; the report is asked again.
     EXPECT_EQ(report->requests,
@@ -209,6 +210,14 @@ TEST_F(NotebookWindowTest, LateDeletionOfAClosedWindowLeavesTheNewerOneAlone)
     EXPECT_FALSE(firstAlive);
     EXPECT_EQ(tracked->m_notebookWindow, second);
     EXPECT_EQ(tracked->shows, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(XWindowState::IsMapped(tracked));
+    // The map notice of the short showing arrived after the second hide; closing still brings it back.
+    wxCommandEvent secondClick(wxEVT_BUTTON, ID_CLOSE);
+    second->FindWindow(ID_CLOSE)->ProcessWindowEvent(secondClick);
+    Pump();
+    EXPECT_EQ(tracked->m_notebookWindow, nullptr);
+    EXPECT_TRUE(XWindowState::IsMapped(tracked));
+    EXPECT_TRUE(XWindowState::HasInputFocus(tracked));
     tracked->Destroy();
     Pump();
 }
@@ -228,8 +237,8 @@ TEST_F(NotebookWindowTest, OtherKeysDoNothingAndASecondCommandOpensNoSecondWindo
     }
     Pump();
     EXPECT_EQ(main->m_notebookWindow, window);
-    EXPECT_FALSE(main->IsShown());
-    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(XWindowState::IsMapped(main));
+    EXPECT_TRUE(XWindowState::IsMapped(window));
     EXPECT_EQ(OpenByCommand(), window);
     EXPECT_EQ(report->requests, (std::vector<std::string>{"-P", "-O"}));
 }

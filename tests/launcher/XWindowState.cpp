@@ -1,0 +1,86 @@
+#include "XWindowState.h"
+
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+
+#include <dlfcn.h>
+
+namespace
+{
+Display* Connection()
+{
+    return static_cast<Display*>(wxGetX11Display());
+}
+
+// The toolkit's native handle of a window is a GTK widget, whose X window comes through GDK. The toolkit
+// has loaded both libraries; their headers are not needed for two calls.
+Window XWindowOf(wxWindow* window)
+{
+    using WidgetWindow = void* (*)(void*);
+    using WindowId = unsigned long (*)(void*);
+    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto windowId = reinterpret_cast<WindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    if (!widgetWindow || !windowId || !window)
+        return None;
+    void* gdkWindow = widgetWindow(window->GetHandle());
+    return gdkWindow ? windowId(gdkWindow) : None;
+}
+} // namespace
+
+namespace XWindowState
+{
+bool IsMapped(wxWindow* window)
+{
+    const Window id = XWindowOf(window);
+    if (id == None)
+        return false;
+    XSync(Connection(), False);
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(Connection(), id, &attributes) && attributes.map_state == IsViewable;
+}
+
+wxRect Geometry(wxWindow* window)
+{
+    const Window id = XWindowOf(window);
+    if (id == None)
+        return wxRect();
+    Display* display = Connection();
+    XSync(display, False);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, id, &attributes))
+        return wxRect();
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, id, attributes.root, 0, 0, &x, &y, &child);
+    return wxRect(x, y, attributes.width, attributes.height);
+}
+
+bool HasInputFocus(wxWindow* window)
+{
+    const Window id = XWindowOf(window);
+    if (id == None)
+        return false;
+    Display* display = Connection();
+    XSync(display, False);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // Walk up from the focus window: GTK puts the focus on the top-level window or a child of it.
+    while (focus != None && focus != PointerRoot)
+    {
+        if (focus == id)
+            return true;
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            return false;
+        focus = parent;
+    }
+    return false;
+}
+} // namespace XWindowState
