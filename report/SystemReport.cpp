@@ -9,7 +9,6 @@
 #include <GL/gl.h>
 
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <system_error>
 #include <thread>

@@ -9,6 +9,10 @@
 // built on another thread take a set of their own.
 class PlatformSourceSet {
 public:
+    // Makes the platform's sources safe to use on several threads at once (Xlib's thread
+    // support). Call it before any display connection of the process is opened.
+    static void EnableThreads();
+
     PlatformSourceSet();
     ~PlatformSourceSet();
     PlatformSourceSet(const PlatformSourceSet&) = delete;

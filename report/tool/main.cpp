@@ -1,5 +1,6 @@
 // sgsysinfo: the launcher's system report on the command line, for support requests.
 #include "ReportAddress.h"
+#include "PlatformSourceSet.h"
 #include "ReportOptions.h"
 #include "SiteAddress.h"
 #include "StandardDescriptors.h"
@@ -7,8 +8,6 @@
 #include "ToolOptions.h"
 
 #include <wx/init.h>
-
-#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -43,7 +42,7 @@ int main(int argc, char** argv)
     if (!EnsureStandardDescriptors())
         return 1;
     // The probes' display connections are made on several threads at once.
-    XInitThreads();
+    PlatformSourceSet::EnableThreads();
     const ToolOptions options = ToolOptions::Parse(argc, argv);
     if (!options.error.empty())
     {

@@ -12,6 +12,8 @@
 #include "LinuxWaveSource.h"
 #include "X11InputSource.h"
 
+#include <X11/Xlib.h>
+
 struct PlatformSourceSet::Own {
     LinuxCpuidSource cpuid;
     LinuxProcessorSource processor;
@@ -45,6 +47,11 @@ SysInfoSources SysInfoSources::Platform()
 {
     static PlatformSourceSet::Own shared;
     return shared.Pointers();
+}
+
+void PlatformSourceSet::EnableThreads()
+{
+    XInitThreads();
 }
 
 PlatformSourceSet::PlatformSourceSet() : m_own(std::make_unique<Own>()) {}
