@@ -5,6 +5,7 @@
 #include "DesktopOpener.h"
 #include "ExperienceReport.h"
 #include "NotebookWindow.h"
+#include "PictureSize.h"
 #include "SiteAddress.h"
 #include "TextWindow.h"
 
@@ -13,6 +14,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -80,8 +83,6 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title)
       m_background(nullptr),
       m_shown(false)
 {
-    // No window manager is asked for full-screen mode: the window itself covers the display.
-    SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
     LoadBackground();
 
     m_topSizer = new wxBoxSizer(wxVERTICAL);
@@ -107,6 +108,7 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title)
 
     SetAutoLayout(true);
     SetSizer(m_topSizer);
+    PlaceWindow();
     Layout();
     Show(true);
 }
@@ -137,6 +139,10 @@ void MainWindow::LoadBackground()
 {
     if (!wxFileExists("mars.jpg"))
         return;
+    // A picture too large to decode in reasonable time and memory counts as one that does not decode.
+    PictureSize stated;
+    if (!ReadPictureSize("mars.jpg", stated) || !IsDecodableSize(stated))
+        return;
     wxImage image;
     {
         // A picture that does not decode must not raise a message box; it counts as no picture.
@@ -144,11 +150,27 @@ void MainWindow::LoadBackground()
         if (!image.LoadFile("mars.jpg", wxBITMAP_TYPE_ANY) || !image.IsOk())
             return;
     }
+    // Larger than the screen: shrunk to fit it, proportions kept.
+    const wxSize display = wxGetDisplaySize();
+    const double scale = std::min({1.0, double(display.x) / image.GetWidth(), double(display.y) / image.GetHeight()});
+    if (scale < 1.0)
+        image.Rescale(std::max(1, int(std::lround(image.GetWidth() * scale))),
+                      std::max(1, int(std::lround(image.GetHeight() * scale))), wxIMAGE_QUALITY_HIGH);
     m_background = new wxBitmap(image);
-    const wxSize window = GetSize();
-    Move((window.x - image.GetWidth()) / 2, (window.y - image.GetHeight()) / 2);
-    SetClientSize(image.GetWidth(), image.GetHeight());
     SetBackgroundColour(wxColour(0, 0, 0));
+}
+
+void MainWindow::PlaceWindow()
+{
+    // No window manager is asked for full-screen mode: the window itself takes the picture's size, or
+    // covers the screen without one, and is never smaller than its buttons need.
+    const wxSize display = wxGetDisplaySize();
+    wxSize size = m_background ? m_background->GetSize() : display;
+    size.IncTo(m_topSizer->GetMinSize());
+    // Centred on the screen; a window larger than the screen keeps its top-left corner, where the first
+    // buttons are, on it.
+    const wxPoint position(std::max(0, (display.x - size.x) / 2), std::max(0, (display.y - size.y) / 2));
+    SetSize(wxRect(position, size));
 }
 
 void MainWindow::AddDemoButtons()

@@ -40,6 +40,7 @@ private:
     bool m_shown;
 
     void LoadBackground();
+    void PlaceWindow();
     void AddDemoButtons();
 
     wxDECLARE_EVENT_TABLE();
