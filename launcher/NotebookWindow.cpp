@@ -1,6 +1,7 @@
 #include "NotebookWindow.h"
 
 #include "CommandIds.h"
+#include "DefaultFrameSize.h"
 #include "MainApp.h"
 #include "MainWindow.h"
 
@@ -34,7 +35,7 @@ wxBEGIN_EVENT_TABLE(NotebookWindow, wxFrame)
 wxEND_EVENT_TABLE()
 
 NotebookWindow::NotebookWindow(MainWindow* owner)
-    : wxFrame(owner, wxID_ANY, "System Overview", wxDefaultPosition, wxDefaultSize,
+    : wxFrame(owner, wxID_ANY, "System Overview", wxDefaultPosition, DefaultFrameSize(),
               wxCAPTION | wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR, "frame"),
       m_sizer(nullptr),
       m_text(),

@@ -1,5 +1,6 @@
 #include "TextWindow.h"
 #include "CommandIds.h"
+#include "DefaultFrameSize.h"
 #include "MainWindow.h"
 
 #include <wx/convauto.h>
@@ -32,7 +33,7 @@ wxBEGIN_EVENT_TABLE(TextWindow, wxFrame)
 wxEND_EVENT_TABLE()
 
 TextWindow::TextWindow(MainWindow* owner, const wxString& path)
-    : wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    : wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, DefaultFrameSize(),
               wxCAPTION | wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR),
       m_owner(owner)
 {

@@ -71,6 +71,8 @@ TEST_F(NotebookWindowTest, OpensWithSixTabsAsksForOperatingSystemAndProcessorAnd
     EXPECT_TRUE(window->HasFlag(wxCAPTION));
     EXPECT_TRUE(window->HasFlag(wxFRAME_NO_TASKBAR));
     EXPECT_FALSE(window->HasFlag(wxRESIZE_BORDER));
+    // New top-level windows take three quarters of the 1280 x 1024 screen in each direction.
+    EXPECT_EQ(XWindowState::Geometry(window).GetSize(), wxSize(960, 768));
 
     wxNotebook* book = Book(window);
     ASSERT_NE(book, nullptr);
