@@ -126,12 +126,21 @@ bool MainWindow::Show(bool show)
     // A map notice still on its way when the window was hidden marks it shown again in the toolkit,
     // which would then ignore every later request to show it.
     const bool wasShown = m_shown;
+    if (!show && wasShown)
+    {
+        wxWindow* focus = FindFocus();
+        m_focusWhenHidden = focus && focus->GetParent() == this ? focus : nullptr;
+    }
     if (show && !wasShown && IsShown())
         wxWindowBase::Show(false);
     m_shown = show;
     const bool changed = wxFrame::Show(show);
     if (show && !wasShown)
+    {
         Raise();
+        if (m_focusWhenHidden)
+            m_focusWhenHidden->SetFocus();
+    }
     return changed;
 }
 

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 class TextWindow;
 class NotebookWindow;
@@ -38,6 +39,8 @@ public:
 private:
     // What was asked last: the toolkit's own flag can say shown while the window is unmapped.
     bool m_shown;
+    // The button that had the keyboard focus when the window was hidden gets it back.
+    wxWeakRef<wxWindow> m_focusWhenHidden;
 
     void LoadBackground();
     void PlaceWindow();
