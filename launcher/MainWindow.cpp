@@ -144,6 +144,12 @@ bool MainWindow::Show(bool show)
     return changed;
 }
 
+void MainWindow::SecondaryWindowClosed()
+{
+    if (!m_textWindow && !m_notebookWindow && !IsBeingDeleted())
+        Show(true);
+}
+
 void MainWindow::LoadBackground()
 {
     if (!wxFileExists("mars.jpg"))

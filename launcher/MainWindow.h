@@ -19,6 +19,9 @@ public:
 
     // Shows or hides the window; showing it also gives it the keyboard focus.
     bool Show(bool show = true) override;
+    // Called by the read-me and configuration windows once they have cleared their reference: the
+    // window comes back when neither is left open.
+    void SecondaryWindowClosed();
 
     void OnPaint(wxPaintEvent& event);
     void OnChar(wxKeyEvent& event);

@@ -86,8 +86,7 @@ NotebookWindow::~NotebookWindow()
     if (m_owner->m_notebookWindow != this)
         return;
     m_owner->m_notebookWindow = nullptr;
-    if (!m_owner->IsBeingDeleted())
-        m_owner->Show(true);
+    m_owner->SecondaryWindowClosed();
 }
 
 void NotebookWindow::OnPageChanged(wxBookCtrlEvent& event)
@@ -137,8 +136,8 @@ void NotebookWindow::CloseWindow()
     // A second close request can arrive before the deferred deletion.
     if (IsBeingDeleted())
         return;
-    m_owner->Show(true);
     if (m_owner->m_notebookWindow == this)
         m_owner->m_notebookWindow = nullptr;
+    m_owner->SecondaryWindowClosed();
     Destroy();
 }

@@ -76,8 +76,7 @@ TextWindow::~TextWindow()
     if (m_owner->m_textWindow != this)
         return;
     m_owner->m_textWindow = nullptr;
-    if (!m_owner->IsBeingDeleted())
-        m_owner->Show(true);
+    m_owner->SecondaryWindowClosed();
 }
 
 void TextWindow::CloseWindow()
@@ -85,9 +84,9 @@ void TextWindow::CloseWindow()
     // A second close request can arrive before the deferred deletion.
     if (IsBeingDeleted())
         return;
-    m_owner->Show(true);
     if (m_owner->m_textWindow == this)
         m_owner->m_textWindow = nullptr;
+    m_owner->SecondaryWindowClosed();
     Destroy();
 }
 
