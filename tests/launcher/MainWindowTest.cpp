@@ -148,7 +148,9 @@ TEST(MainWindowTest, PictureSizesAndCentresTheWindowWithEveryButtonOnScreen)
         EXPECT_EQ(window->GetBackgroundColour(), wxColour(0, 0, 0));
         const wxRect placed = XWindowState::Geometry(window.window);
         if (!c.window.IsEmpty())
+        {
             EXPECT_EQ(placed, c.window);
+        }
         else
         {
             EXPECT_EQ(placed.GetPosition(), wxPoint((1280 - placed.width) / 2, (1024 - placed.height) / 2));
@@ -239,6 +241,8 @@ TEST(MainWindowTest, OversizedPictureCountsAsNoneWithoutDecoding)
         OpenMainWindow window;
         EXPECT_EQ(window->m_background != nullptr, c.shown);
         if (!c.shown)
+        {
             EXPECT_EQ(XWindowState::Geometry(window.window), wxRect(0, 0, 1280, 1024));
+        }
     }
 }
