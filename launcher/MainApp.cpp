@@ -1,6 +1,7 @@
 #include "MainApp.h"
 #include "LayerEventWatch.h"
 #include "MainWindow.h"
+#include "ToolkitSetup.h"
 
 #include <wx/image.h>
 
@@ -9,6 +10,7 @@
 bool MainApp::OnInit()
 {
     // The base class would parse the command line and refuse unknown options; the launcher takes none.
+    SetUpToolkit();
     wxImage::AddHandler(new wxJPEGHandler);
     new MainWindow(nullptr, "hidden");
     return true;

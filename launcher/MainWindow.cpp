@@ -5,6 +5,7 @@
 #include "DesktopOpener.h"
 #include "ExperienceReport.h"
 #include "NotebookWindow.h"
+#include "PictureSize.h"
 #include "SiteAddress.h"
 #include "TextWindow.h"
 
@@ -13,6 +14,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -88,8 +91,6 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title)
       m_background(nullptr),
       m_shown(false)
 {
-    // No window manager is asked for full-screen mode: the window itself covers the display.
-    SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
     LoadBackground();
 
     m_topSizer = new wxBoxSizer(wxVERTICAL);
@@ -115,6 +116,7 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title)
 
     SetAutoLayout(true);
     SetSizer(m_topSizer);
+    PlaceWindow();
     Layout();
     Show(true);
 }
@@ -132,18 +134,37 @@ bool MainWindow::Show(bool show)
     // A map notice still on its way when the window was hidden marks it shown again in the toolkit,
     // which would then ignore every later request to show it.
     const bool wasShown = m_shown;
+    if (!show && wasShown)
+    {
+        wxWindow* focus = FindFocus();
+        m_focusWhenHidden = focus && focus->GetParent() == this ? focus : nullptr;
+    }
     if (show && !wasShown && IsShown())
         wxWindowBase::Show(false);
     m_shown = show;
     const bool changed = wxFrame::Show(show);
     if (show && !wasShown)
+    {
         Raise();
+        if (m_focusWhenHidden)
+            m_focusWhenHidden->SetFocus();
+    }
     return changed;
+}
+
+void MainWindow::SecondaryWindowClosed()
+{
+    if (!m_textWindow && !m_notebookWindow && !IsBeingDeleted())
+        Show(true);
 }
 
 void MainWindow::LoadBackground()
 {
     if (!wxFileExists("mars.jpg"))
+        return;
+    // A picture too large to decode in reasonable time and memory counts as one that does not decode.
+    PictureSize stated;
+    if (!ReadPictureSize("mars.jpg", stated) || !IsDecodableSize(stated))
         return;
     wxImage image;
     {
@@ -152,11 +173,27 @@ void MainWindow::LoadBackground()
         if (!image.LoadFile("mars.jpg", wxBITMAP_TYPE_ANY) || !image.IsOk())
             return;
     }
+    // Larger than the screen: shrunk to fit it, proportions kept.
+    const wxSize display = wxGetDisplaySize();
+    const double scale = std::min({1.0, double(display.x) / image.GetWidth(), double(display.y) / image.GetHeight()});
+    if (scale < 1.0)
+        image.Rescale(std::max(1, int(std::lround(image.GetWidth() * scale))),
+                      std::max(1, int(std::lround(image.GetHeight() * scale))), wxIMAGE_QUALITY_HIGH);
     m_background = new wxBitmap(image);
-    const wxSize window = GetSize();
-    Move((window.x - image.GetWidth()) / 2, (window.y - image.GetHeight()) / 2);
-    SetClientSize(image.GetWidth(), image.GetHeight());
     SetBackgroundColour(wxColour(0, 0, 0));
+}
+
+void MainWindow::PlaceWindow()
+{
+    // No window manager is asked for full-screen mode: the window itself takes the picture's size, or
+    // covers the screen without one, and is never smaller than its buttons need.
+    const wxSize display = wxGetDisplaySize();
+    wxSize size = m_background ? m_background->GetSize() : display;
+    size.IncTo(m_topSizer->GetMinSize());
+    // Centred on the screen; a window larger than the screen keeps its top-left corner, where the first
+    // buttons are, on it.
+    const wxPoint position(std::max(0, (display.x - size.x) / 2), std::max(0, (display.y - size.y) / 2));
+    SetSize(wxRect(position, size));
 }
 
 void MainWindow::AddDemoButtons()

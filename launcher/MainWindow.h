@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 class TextWindow;
 class NotebookWindow;
@@ -18,6 +19,9 @@ public:
 
     // Shows or hides the window; showing it also gives it the keyboard focus.
     bool Show(bool show = true) override;
+    // Called by the read-me and configuration windows once they have cleared their reference: the
+    // window comes back when neither is left open.
+    void SecondaryWindowClosed();
 
     void OnPaint(wxPaintEvent& event);
     void OnChar(wxKeyEvent& event);
@@ -38,8 +42,11 @@ public:
 private:
     // What was asked last: the toolkit's own flag can say shown while the window is unmapped.
     bool m_shown;
+    // The button that had the keyboard focus when the window was hidden gets it back.
+    wxWeakRef<wxWindow> m_focusWhenHidden;
 
     void LoadBackground();
+    void PlaceWindow();
     void AddDemoButtons();
 
     wxDECLARE_EVENT_TABLE();

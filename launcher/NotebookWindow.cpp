@@ -1,6 +1,7 @@
 #include "NotebookWindow.h"
 
 #include "CommandIds.h"
+#include "DefaultFrameSize.h"
 #include "MainApp.h"
 #include "MainWindow.h"
 
@@ -34,7 +35,7 @@ wxBEGIN_EVENT_TABLE(NotebookWindow, wxFrame)
 wxEND_EVENT_TABLE()
 
 NotebookWindow::NotebookWindow(MainWindow* owner)
-    : wxFrame(owner, wxID_ANY, "System Overview", wxDefaultPosition, wxDefaultSize,
+    : wxFrame(owner, wxID_ANY, "System Overview", wxDefaultPosition, DefaultFrameSize(),
               wxCAPTION | wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR, "frame"),
       m_sizer(nullptr),
       m_text(),
@@ -85,8 +86,7 @@ NotebookWindow::~NotebookWindow()
     if (m_owner->m_notebookWindow != this)
         return;
     m_owner->m_notebookWindow = nullptr;
-    if (!m_owner->IsBeingDeleted())
-        m_owner->Show(true);
+    m_owner->SecondaryWindowClosed();
 }
 
 void NotebookWindow::OnPageChanged(wxBookCtrlEvent& event)
@@ -136,8 +136,8 @@ void NotebookWindow::CloseWindow()
     // A second close request can arrive before the deferred deletion.
     if (IsBeingDeleted())
         return;
-    m_owner->Show(true);
     if (m_owner->m_notebookWindow == this)
         m_owner->m_notebookWindow = nullptr;
+    m_owner->SecondaryWindowClosed();
     Destroy();
 }

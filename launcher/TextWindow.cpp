@@ -1,5 +1,6 @@
 #include "TextWindow.h"
 #include "CommandIds.h"
+#include "DefaultFrameSize.h"
 #include "MainWindow.h"
 
 #include <wx/convauto.h>
@@ -32,7 +33,7 @@ wxBEGIN_EVENT_TABLE(TextWindow, wxFrame)
 wxEND_EVENT_TABLE()
 
 TextWindow::TextWindow(MainWindow* owner, const wxString& path)
-    : wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    : wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, DefaultFrameSize(),
               wxCAPTION | wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR),
       m_owner(owner)
 {
@@ -75,8 +76,7 @@ TextWindow::~TextWindow()
     if (m_owner->m_textWindow != this)
         return;
     m_owner->m_textWindow = nullptr;
-    if (!m_owner->IsBeingDeleted())
-        m_owner->Show(true);
+    m_owner->SecondaryWindowClosed();
 }
 
 void TextWindow::CloseWindow()
@@ -84,9 +84,9 @@ void TextWindow::CloseWindow()
     // A second close request can arrive before the deferred deletion.
     if (IsBeingDeleted())
         return;
-    m_owner->Show(true);
     if (m_owner->m_textWindow == this)
         m_owner->m_textWindow = nullptr;
+    m_owner->SecondaryWindowClosed();
     Destroy();
 }
 

@@ -118,17 +118,53 @@ TEST(MainWindowTest, FifteenProgramsGiveElevenButtonsInListingOrder)
     }
 }
 
-TEST(MainWindowTest, PictureSizesAndCentresTheWindow)
+// The picture decides the window's size; one larger than the screen is shrunk to fit it with its
+// proportions kept; the window is centred and never smaller than its buttons need, so every button is on
+// the screen. The expected figures are for the suite's 1280 x 1024 screen.
+TEST(MainWindowTest, PictureSizesAndCentresTheWindowWithEveryButtonOnScreen)
 {
-    ScratchCd cd;
-    WriteJpeg("mars.jpg", 640, 480);
-    OpenMainWindow window;
-    ASSERT_NE(window->m_background, nullptr);
-    EXPECT_EQ(window->m_background->GetSize(), wxSize(640, 480));
-    EXPECT_EQ(window->GetSize(), wxSize(640, 480));
-    const wxSize display = wxGetDisplaySize();
-    EXPECT_EQ(window->GetPosition(), wxPoint((display.x - 640) / 2, (display.y - 480) / 2));
-    EXPECT_EQ(window->GetBackgroundColour(), wxColour(0, 0, 0));
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(1280, 1024));
+    const wxRect screen(0, 0, 1280, 1024);
+    const struct
+    {
+        wxSize picture, shown;
+        wxRect window;  // empty: just large enough for the buttons, centred
+    } cases[] = {
+        {{800, 600}, {800, 600}, {240, 212, 800, 600}},
+        {{1280, 1024}, {1280, 1024}, {0, 0, 1280, 1024}},
+        {{2000, 1500}, {1280, 960}, {0, 32, 1280, 960}},
+        {{1500, 2000}, {768, 1024}, {256, 0, 768, 1024}},
+        {{1, 1}, {1, 1}, {}},
+        {{3000, 40}, {1280, 17}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString::Format("%dx%d", c.picture.x, c.picture.y).ToStdString());
+        ScratchCd cd;
+        WriteJpeg("mars.jpg", c.picture.x, c.picture.y);
+        OpenMainWindow window;
+        ASSERT_NE(window->m_background, nullptr);
+        EXPECT_EQ(window->m_background->GetSize(), c.shown);
+        EXPECT_EQ(window->GetBackgroundColour(), wxColour(0, 0, 0));
+        const wxRect placed = XWindowState::Geometry(window.window);
+        if (!c.window.IsEmpty())
+        {
+            EXPECT_EQ(placed, c.window);
+        }
+        else
+        {
+            EXPECT_EQ(placed.GetPosition(), wxPoint((1280 - placed.width) / 2, (1024 - placed.height) / 2));
+            EXPECT_GE(placed.width, c.shown.x);
+            EXPECT_GE(placed.height, c.shown.y);
+            EXPECT_LT(placed.height, 1024);
+        }
+        for (int slot = 0; slot < window->m_buttonCount; ++slot)
+        {
+            const wxRect button(placed.GetPosition() + window->m_buttons[slot]->GetPosition(),
+                                window->m_buttons[slot]->GetSize());
+            EXPECT_TRUE(placed.Contains(button) && screen.Contains(button)) << "slot " << slot;
+        }
+    }
 }
 
 // A picture that cannot be shown is treated as no picture: the window covers the display and keeps the
@@ -159,11 +195,54 @@ TEST(MainWindowTest, MissingFolderOrUndecodablePictureCoversTheDisplay)
 TEST(MainWindowTest, TruncatedPictureStillShowsAtItsSize)
 {
     ScratchCd cd;
-    WriteJpeg(cd.root + "/whole.jpg", 320, 200);
+    WriteJpeg(cd.root + "/whole.jpg", 800, 600);
     const std::string whole = ScratchCd::Read(cd.root + "/whole.jpg");
     ScratchCd::Write("mars.jpg", whole.substr(0, whole.size() / 2));
     OpenMainWindow window;
     // libjpeg fills the missing rows; the launcher shows what there is.
     ASSERT_NE(window->m_background, nullptr);
-    EXPECT_EQ(window->GetSize(), wxSize(320, 200));
+    EXPECT_EQ(window->GetSize(), wxSize(800, 600));
+}
+
+// A header stating more than 8192 pixels on a side, or more than 32 megapixels, counts as a picture that
+// does not decode, and the picture is never decoded. The headers here state sizes the data does not have.
+TEST(MainWindowTest, OversizedPictureCountsAsNoneWithoutDecoding)
+{
+    const struct
+    {
+        wxBitmapType type;
+        int width, height;
+        bool shown;
+    } cases[] = {
+        {wxBITMAP_TYPE_JPEG, 8193, 16, false}, {wxBITMAP_TYPE_JPEG, 16, 20000, false},
+        {wxBITMAP_TYPE_JPEG, 6000, 6000, false}, {wxBITMAP_TYPE_JPEG, 65535, 65535, false},
+        {wxBITMAP_TYPE_JPEG, 8192, 16, true}, {wxBITMAP_TYPE_BMP, 20000, 20000, false},
+        {wxBITMAP_TYPE_BMP, 16, 16, true},
+    };
+    for (const auto& c : cases)
+    {
+        const bool jpeg = c.type == wxBITMAP_TYPE_JPEG;
+        SCOPED_TRACE(wxString::Format("%s %dx%d", jpeg ? "JPEG" : "BMP", c.width, c.height).ToStdString());
+        ScratchCd cd;
+        wxImage small(16, 16);
+        ASSERT_TRUE(small.SaveFile(cd.root + "/small", c.type));
+        std::string file = ScratchCd::Read(cd.root + "/small");
+        // Height then width, big-endian, after the JPEG frame header's length and precision; width then
+        // height, little-endian, at byte 18 of a BMP.
+        const std::size_t at = jpeg ? file.find("\xff\xc0") + 5 : 18;
+        ASSERT_LT(at + 8, file.size());
+        for (int i = 0; i < (jpeg ? 2 : 4); ++i)
+        {
+            const int shift = jpeg ? 8 - 8 * i : 8 * i;
+            file[at + i] = static_cast<char>((jpeg ? c.height : c.width) >> shift);
+            file[at + (jpeg ? 2 : 4) + i] = static_cast<char>((jpeg ? c.width : c.height) >> shift);
+        }
+        ScratchCd::Write("mars.jpg", file);
+        OpenMainWindow window;
+        EXPECT_EQ(window->m_background != nullptr, c.shown);
+        if (!c.shown)
+        {
+            EXPECT_EQ(XWindowState::Geometry(window.window), wxRect(0, 0, 1280, 1024));
+        }
+    }
 }

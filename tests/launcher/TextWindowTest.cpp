@@ -62,6 +62,8 @@ TEST(TextWindowTest, ShowsTheReadMeReadOnlyUnwrappedFromItsFirstLine)
     EXPECT_EQ(text->GetBackgroundColour(), wxColour(235, 235, 225));
     EXPECT_EQ(text->m_closeButton->GetLabel(), "Close");
     EXPECT_EQ(text->m_closeButton->GetId(), 1001);
+    // New top-level windows take three quarters of the 1280 x 1024 screen in each direction.
+    EXPECT_EQ(XWindowState::Geometry(text).GetSize(), wxSize(960, 768));
 
     PumpUntil([&] { return text->m_text->PositionToCoords(0) != wxDefaultPosition; });
     const wxPoint start = text->m_text->PositionToCoords(0);

@@ -1,6 +1,7 @@
 #include "CommandIds.h"
 #include "MainWindow.h"
 #include "NotebookWindow.h"
+#include "TextWindow.h"
 #include "WindowTestSupport.h"
 #include "XWindowState.h"
 
@@ -71,6 +72,8 @@ TEST_F(NotebookWindowTest, OpensWithSixTabsAsksForOperatingSystemAndProcessorAnd
     EXPECT_TRUE(window->HasFlag(wxCAPTION));
     EXPECT_TRUE(window->HasFlag(wxFRAME_NO_TASKBAR));
     EXPECT_FALSE(window->HasFlag(wxRESIZE_BORDER));
+    // New top-level windows take three quarters of the 1280 x 1024 screen in each direction.
+    EXPECT_EQ(XWindowState::Geometry(window).GetSize(), wxSize(960, 768));
 
     wxNotebook* book = Book(window);
     ASSERT_NE(book, nullptr);
@@ -220,6 +223,32 @@ TEST_F(NotebookWindowTest, LateDeletionOfAClosedWindowLeavesTheNewerOneAlone)
     EXPECT_TRUE(XWindowState::HasInputFocus(tracked));
     tracked->Destroy();
     Pump();
+}
+
+// A screen reader can press the hidden main window's buttons: with both windows open, the main window
+// comes back only when the last of them closes, whichever that is.
+TEST_F(NotebookWindowTest, MainWindowComesBackWhenTheLastSecondaryWindowCloses)
+{
+    for (bool readMeFirst : {true, false})
+    {
+        SCOPED_TRACE(readMeFirst ? "read-me closed first" : "configuration closed first");
+        NotebookWindow* configuration = OpenByCommand();
+        wxCommandEvent overview(wxEVT_BUTTON, ID_OVERVIEW);
+        main->ProcessWindowEvent(overview);
+        Pump();
+        ASSERT_NE(main->m_textWindow, nullptr);
+        wxFrame* readMe = main->m_textWindow;
+        wxFrame* first = readMeFirst ? readMe : static_cast<wxFrame*>(configuration);
+        wxFrame* last = readMeFirst ? static_cast<wxFrame*>(configuration) : readMe;
+        first->Close(true);
+        Pump();
+        EXPECT_FALSE(XWindowState::IsMapped(main));
+        last->Close(true);
+        Pump();
+        EXPECT_TRUE(XWindowState::IsMapped(main));
+        EXPECT_EQ(main->m_textWindow, nullptr);
+        EXPECT_EQ(main->m_notebookWindow, nullptr);
+    }
 }
 
 TEST_F(NotebookWindowTest, OtherKeysDoNothingAndASecondCommandOpensNoSecondWindow)

@@ -20,12 +20,13 @@ def wait_for(condition, timeout=15.0, what="condition"):
 
 
 class Display:
-    """A private 1280 x 1024 Xvfb, so that pointer, focus and screen size belong to this test alone."""
+    """A private Xvfb (1280 x 1024 unless told), so that pointer, focus and screen size belong to this test
+    alone."""
 
-    def __init__(self):
+    def __init__(self, size="1280x1024"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset",
              "+extension", "GLX", "+extension", "RANDR"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -207,10 +208,11 @@ class LauncherTestCase(unittest.TestCase):
     test, and the launcher (SG_LAUNCHER) once the test starts it; all taken down afterwards."""
 
     ACCESSIBLE = False
+    SCREEN = "1280x1024"
 
     @classmethod
     def setUpClass(cls):
-        cls.display = Display()
+        cls.display = Display(cls.SCREEN)
         cls.a11y = Accessibility() if cls.ACCESSIBLE else None
 
     @classmethod

@@ -1,6 +1,7 @@
 """A user's session through the accessibility bus: buttons found and pressed by label, keys from xdotool,
 window states from the X server, outside programs replaced by recorders."""
 import os
+import subprocess
 import sys
 import unittest
 
@@ -84,6 +85,57 @@ class SessionTest(harness.LauncherTestCase):
         self.launcher.key(self.launcher.window, "Escape")
         self.assertEqual(self.launcher.wait_exit(), 0)
         self.assertEqual(self.cd.records(), [])
+
+    def test_keyboard_alone_walks_the_buttons_in_column_order_and_presses_them(self):
+        self.cd.write(os.path.join(self.cd.program, "demo_mars"), self.cd.recorder("mars", 0), 0o755)
+        self.cd.write(os.path.join(self.cd.program, "demo_moon"), self.cd.recorder("moon", 0), 0o755)
+        app = self.start()
+        buttons = self.a11y.buttons(app)
+        demos = sorted((b for b in buttons if b.name not in LABELS), key=self.a11y.top)
+        order = LABELS + [b.name for b in demos]
+        pyatspi = self.a11y.pyatspi
+
+        def focused():
+            found = [b.name for b in self.a11y.buttons(app) if b.getState().contains(pyatspi.STATE_FOCUSED)]
+            return found[0] if len(found) == 1 else None
+
+        def picture(label):
+            extents = self.a11y.button(app, label).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return subprocess.run(["import", "-window", "root", "-crop",
+                                   "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y),
+                                   "-depth", "8", "rgb:-"], capture_output=True).stdout
+
+        window = self.launcher.window
+        # The window comes up with the keyboard focus on its first button.
+        harness.wait_for(lambda: focused() == LABELS[0], what="the focus on the first button")
+        unfocused = picture(LABELS[1])
+        for expected in order[1:]:
+            self.launcher.key(window, "Tab")
+            harness.wait_for(lambda: focused() == expected, what="Tab to " + repr(expected))
+            if expected == LABELS[1]:
+                # The focused button looks different from the same button without the focus.
+                harness.wait_for(lambda: picture(LABELS[1]) != unfocused, what="a visible focus")
+        for expected in reversed(order[:-1]):
+            self.launcher.key(window, "shift+Tab")
+            harness.wait_for(lambda: focused() == expected, what="Shift+Tab to " + repr(expected))
+
+        presses = [("Lumenweft Brochure", "Return", "opener IsUnMapped [../doc/lmwToolkit.pdf]"),
+                   ("Go To Quillmark Web Site", "space", "opener IsUnMapped [%s]" % SITE),
+                   ("        Moon Demo        ", "Return", "moon IsUnMapped"),
+                   ("        Mars Demo        ", "space", "mars IsUnMapped")]
+        for label, key, record in presses:
+            with self.subTest(label=label, key=key):
+                while focused() != label:
+                    self.launcher.key(window, "Tab")
+                    harness.wait_for(focused, what="a focused button")
+                before = len(self.cd.records())
+                self.launcher.key(window, key)
+                harness.wait_for(lambda: len(self.cd.records()) > before, what="a record from " + label)
+                self.assertEqual(self.cd.records()[before:], [record])
+                self.launcher.wait_mapped()
+                # The window comes back with the focus where it was.
+                harness.wait_for(lambda: focused() == label, what="the focus back on " + repr(label))
+        self.assertIsNone(self.launcher.process.poll())
 
     def test_exit_button_ends_with_status_zero(self):
         app = self.start()

@@ -1,0 +1,109 @@
+"""The read-me and configuration windows as a screen-reader user meets them: close and reopen in one burst,
+Escape wherever the focus is, and a session that leaves nothing from the toolkit on standard error."""
+import os
+import re
+import sys
+import unittest
+
+import harness
+
+# What GLib and GTK print when they complain: "(prog:pid): Gtk-CRITICAL **", "Gtk-WARNING", "GLib-GObject-...".
+TOOLKIT_MESSAGE = re.compile(r"(Gtk|Gdk|GLib|GLib-GObject|Atk|dbind|atk-bridge|Pango)-(CRITICAL|WARNING|ERROR)")
+
+WINDOWS = {
+    "Overview": "Demo Overview",
+    "Check Your System Configuration": "System Overview",
+}
+
+
+class SecondaryWindowTest(harness.LauncherTestCase):
+    ACCESSIBLE = True
+
+    def setUp(self):
+        super().setUp()
+        self.cd.write(os.path.join(self.cd.doc, "sgMarsReadMe.txt"), "STARGLASS MARS\nsecond line\n")
+        self.start()
+        self.app = self.a11y.application()
+
+    def windows_named(self, title):
+        return [w for w in self.launcher.visible_windows()
+                if harness.x("xdotool", "getwindowname", w).strip() == title]
+
+    def open(self, label):
+        self.a11y.press(self.a11y.button(self.app, label))
+        window = harness.wait_for(lambda: self.windows_named(WINDOWS[label]), timeout=60,
+                                  what=WINDOWS[label])[0]
+        self.launcher.wait_mapped(False)
+        return window
+
+    def close_button(self):
+        return self.a11y.button(self.app, "Close")
+
+    def test_close_then_reopen_in_one_burst_leaves_one_window_and_the_main_window_comes_back(self):
+        for label, title in WINDOWS.items():
+            with self.subTest(window=title):
+                # The hidden main window's buttons are off the accessibility tree: keep the one to press.
+                opener = self.a11y.button(self.app, label)
+                self.open(label)
+                # Two actions back to back, before the toolkit has had any idle time.
+                self.a11y.press(self.close_button())
+                self.a11y.press(opener)
+                harness.wait_for(lambda: len(self.windows_named(title)) == 1, timeout=60,
+                                 what="one " + title + " window")
+                self.launcher.wait_mapped(False)
+                # A third request opens no second window.
+                self.a11y.press(opener)
+                self.a11y.press(self.close_button())
+                self.launcher.wait_mapped()
+                harness.wait_for(lambda: not self.windows_named(title), what=title + " to go")
+                self.assertEqual(harness.map_state(self.launcher.window), "IsViewable")
+        self.assertIsNone(self.launcher.process.poll())
+
+    def test_escape_closes_with_the_focus_on_close_or_on_the_tabs(self):
+        focus_targets = [
+            ("Overview", lambda: self.close_button()),
+            ("Check Your System Configuration", lambda: self.close_button()),
+            ("Check Your System Configuration",
+             lambda: harness.wait_for(lambda: self.nodes("page tab list"), what="the tabs")[0]),
+        ]
+        for label, target in focus_targets:
+            with self.subTest(window=WINDOWS[label]):
+                window = self.open(label)
+                node = target()
+                node.queryComponent().grabFocus()
+                harness.wait_for(lambda: node.getState().contains(self.a11y.pyatspi.STATE_FOCUSED),
+                                 what="the focus on " + node.getRoleName())
+                self.launcher.key(window, "Escape")
+                self.launcher.wait_mapped()
+                harness.wait_for(lambda: not self.windows_named(WINDOWS[label]), what="the window to go")
+
+    def test_a_session_leaves_no_toolkit_messages(self):
+        for label in WINDOWS:
+            self.open(label)
+            if label == "Check Your System Configuration":
+                tabs = harness.wait_for(lambda: self.nodes("page tab list"), what="the tabs")[0]
+                for tab in (2, 5, 0):
+                    tabs.querySelection().selectChild(tab)
+            self.a11y.press(self.close_button())
+            self.launcher.wait_mapped()
+        self.launcher.key(self.launcher.window, "Escape")
+        self.assertEqual(self.launcher.wait_exit(), 0)
+        errors = self.launcher.process.stderr.read()
+        self.assertIsNone(TOOLKIT_MESSAGE.search(errors), errors)
+
+    def nodes(self, role):
+        found = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 14:
+                return
+            if node.getRoleName() == role:
+                found.append(node)
+            for child in node:
+                walk(child, depth + 1)
+        walk(self.app)
+        return found
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[1:], verbosity=2)
