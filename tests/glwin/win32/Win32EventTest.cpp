@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glwin/glwin.h>
+#include <glwin/glwin_host.h>
 
 #include "LayerState.h"
 #include "MainLoop.h"
@@ -219,6 +220,22 @@ TEST_F(Win32Events, MinMaxInfoFollowsTheScreen)
     EXPECT_EQ(info.ptMaxTrackSize.y, GetSystemMetrics(SM_CYSCREEN) + 2 * GetSystemMetrics(SM_CXSIZE) +
                                          GetSystemMetrics(SM_CYCAPTION));
     EXPECT_EQ(info.ptMaxPosition.x, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A host with its own message loop (the launcher on Windows) keeps its messages: the layer has no
+// connection of its own to hand over, so the call takes nothing from the thread's queue.
+TEST_F(Win32Events, HostDispatchLeavesTheHostsMessagesAlone)
+{
+    ASSERT_EQ(glwin::HostEventFileDescriptor(), -1);
+    PostThreadMessageA(GetCurrentThreadId(), WM_APP, 7, 0);
+    glwin::HostDispatchPendingEvents();
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_APP, WM_APP, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
 }
 
 }  // namespace
