@@ -237,7 +237,8 @@ int glutCreateWindow(const char* title)
     LayerWindow* window = CreateLayerWindow(nullptr, layer.placementX, layer.placementY,
                                             layer.initialWidth, layer.initialHeight, kind);
     LayerPlatform().SetWindowTitle(window->window, title);
-    if (layer.iconicStart) window->desiredMapState = MapIconic;
+    // The share-context window is never shown, not even as an icon.
+    if (layer.iconicStart && kind != KindShareContext) window->desiredMapState = MapIconic;
     return window->number + 1;
 }
 

@@ -54,12 +54,15 @@ bool ProcessWindow(LayerWindow* window)
         window->desiredConfMask = 0;
     }
     if (work & MapWork) {
-        platform.ShowNativeWindow(window->window, window->desiredMapState);
-        switch (window->desiredMapState) {
+        const int state = window->desiredMapState;
+        switch (state) {
         case MapNormal:
         case MapShowAsCreated: window->shown = 1; break;
         default: window->shown = 0; break;
         }
+        // Minimising reports the window's status, whose callback may destroy windows.
+        platform.ShowNativeWindow(window->window, state);
+        if (!(window = ref.Get())) return false;
     }
     if (work & (RedisplayWork | RepairWork)) {
         if (window->forceReshape) {

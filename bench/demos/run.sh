@@ -20,7 +20,7 @@ cd "$programs"
 python3 - "$programs/demo_mars" "$bare" "$seconds" "$rounds" <<'PY'
 import os, statistics, subprocess, sys
 layer, bare, seconds, rounds = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-runs = {"demo_mars": [layer, "--seconds", seconds, "--fps"], "bare GLX": [bare, "--seconds", seconds]}
+runs = {"demo_mars": [layer, "--seconds", seconds, "--fps", "--uncapped"], "bare GLX": [bare, "--seconds", seconds]}
 fps = {name: [] for name in runs}
 cpu = {name: [] for name in runs}
 for _ in range(rounds):

@@ -10,6 +10,7 @@
 int main(int argc, char** argv)
 {
     const int windows = argc > 1 ? std::atoi(argv[1]) : 1;
+    const auto start = std::chrono::steady_clock::now();
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
     const int screen = DefaultScreen(display);
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
         XFree(configs);
         if (i == 0) firstDone = std::chrono::steady_clock::now();
     }
+    std::printf("start to first context: %.3f ms\n",
+                std::chrono::duration<double, std::milli>(firstDone - start).count());
     std::printf("%s\n", renderer ? renderer : "(none)");
     if (windows > 1) {
         const std::chrono::duration<double, std::milli> rest = std::chrono::steady_clock::now() - firstDone;

@@ -54,6 +54,11 @@ bool DemoOptions::Parse(int* argc, char** argv, std::string* error)
             m_reportFrames = true;
             continue;
         }
+        if (std::strcmp(argument, "--uncapped") == 0)
+        {
+            m_uncapped = true;
+            continue;
+        }
         if (const char* value = ValueOf(argument, "--seconds", &i, *argc, argv, &matched); matched)
         {
             char* end = nullptr;

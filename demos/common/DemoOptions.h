@@ -21,6 +21,8 @@ public:
     // 0: run until the window is closed.
     int Seconds() const { return m_seconds; }
     bool ReportFrames() const { return m_reportFrames; }
+    // Draw as fast as possible instead of at the paced rate (for frame-rate measurements).
+    bool Uncapped() const { return m_uncapped; }
     // Turning speed of the globe in degrees per second.
     double Spin() const { return m_spin; }
     const std::string& Mode() const { return m_mode; }
@@ -29,6 +31,7 @@ private:
     bool m_takesMode;
     int m_seconds = 0;
     bool m_reportFrames = false;
+    bool m_uncapped = false;
     double m_spin;
     std::string m_mode;
 };

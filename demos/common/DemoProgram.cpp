@@ -65,7 +65,7 @@ void DemoProgram::SteerWith(ViewControl* view)
 void DemoProgram::Animate(unsigned millis)
 {
     m_stepMillis = millis;
-    if (millis == 0)
+    if (millis == 0 || m_options.Uncapped())
         glutIdleFunc(OnIdle);
     else
         glutTimerFunc(millis, OnStep, 0);

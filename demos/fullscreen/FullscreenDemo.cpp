@@ -11,7 +11,7 @@
 
 namespace
 {
-const char Usage[] = "usage: demo_fullscreen [--mode GAME_MODE_STRING] [--seconds N] [--fps]\n";
+const char Usage[] = "usage: demo_fullscreen [--mode GAME_MODE_STRING] [--seconds N] [--fps] [--uncapped]\n";
 constexpr unsigned StepMilliseconds = 16;
 
 DemoProgram g_program("demo_fullscreen", Usage, DemoOptions(true, "800x600", 0.0));

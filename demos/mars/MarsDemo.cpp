@@ -10,7 +10,8 @@
 
 namespace
 {
-const char Usage[] = "usage: demo_mars [--seconds N] [--spin DEGREES_PER_SECOND] [--fps]\n";
+const char Usage[] = "usage: demo_mars [--seconds N] [--spin DEGREES_PER_SECOND] [--fps] [--uncapped]\n";
+constexpr unsigned StepMilliseconds = 16;
 
 DemoProgram g_program("demo_mars", Usage, DemoOptions(false, nullptr, 20.0));
 ViewControl g_view(4.0, 1.6, 12.0);
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
     glutInitWindowSize(640, 480);
     g_program.ShowScene(glutCreateWindow("Starglass Mars - Globe"), Draw);
     g_program.SteerWith(&g_view);
-    g_program.Animate(0);
+    g_program.Animate(StepMilliseconds);
     g_program.Run();
     return 0;
 }

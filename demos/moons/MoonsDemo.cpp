@@ -10,7 +10,7 @@
 
 namespace
 {
-const char Usage[] = "usage: demo_moons [--seconds N] [--fps]\n";
+const char Usage[] = "usage: demo_moons [--seconds N] [--fps] [--uncapped]\n";
 // About sixty steps a second.
 constexpr unsigned StepMilliseconds = 16;
 

@@ -156,10 +156,13 @@ void X11Platform::TranslateEvent(const void* raw)
         message.minimised = true;
         break;
     case FocusIn:
-        message.kind = MessageKind::SetFocus;
-        break;
     case FocusOut:
-        message.kind = MessageKind::KillFocus;
+        // Only the window that really gains or loses the focus: not the one under the pointer told
+        // along with it, nor the windows between the old and the new focus.
+        if (event.xfocus.detail != NotifyAncestor && event.xfocus.detail != NotifyInferior &&
+            event.xfocus.detail != NotifyNonlinear)
+            return;
+        message.kind = event.type == FocusIn ? MessageKind::SetFocus : MessageKind::KillFocus;
         break;
     case ClientMessage:
         if (event.xclient.message_type != protocolsAtom_ ||

@@ -6,9 +6,12 @@
 #include <GL/glx.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "glwin/glwin.h"
+
+#include "../EventHandler.h"
 
 namespace glwin {
 
@@ -144,8 +147,19 @@ void X11Platform::ShowNativeWindow(NativeWindow window, int mapState)
             XSetWMHints(display_, w, hints);
             XFree(hints);
         }
-        XMapWindow(display_, w);
-        break;
+        // Only a window manager honours the hint; with none, mapping would simply show the window,
+        // so it stays unmapped: as near to minimised as a bare server has.
+        char managerSelection[32];
+        std::snprintf(managerSelection, sizeof managerSelection, "WM_S%d", screen_);
+        if (XGetSelectionOwner(display_, XInternAtom(display_, managerSelection, False)) != None)
+            XMapWindow(display_, w);
+        XFlush(display_);
+        // Minimised from the start: the window's status says so, as a minimise would.
+        LayerMessage message;
+        message.kind = MessageKind::Activate;
+        message.minimised = true;
+        LayerWindowProc(window, message);
+        return;
     }
     case 4: XMapRaised(display_, w); break;
     default: return;

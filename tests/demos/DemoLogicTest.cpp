@@ -43,6 +43,7 @@ struct OptionCase
     double spin;
     std::string mode;
     std::vector<std::string> rest;
+    bool uncapped = false;
 };
 
 TEST(DemoOptionsTest, TakesItsOwnOptionsAndLeavesTheLayersOnes)
@@ -55,6 +56,7 @@ TEST(DemoOptionsTest, TakesItsOwnOptionsAndLeavesTheLayersOnes)
         {{"demo", "--spin", "-12.5", "-geometry", "10x10"}, false, 0, false, -12.5, "", {"demo", "-geometry", "10x10"}},
         {{"demo", "--mode", "640x480:16@60", "--seconds", "1"}, true, 1, false, 20.0, "640x480:16@60", {"demo"}},
         {{"demo", "--mode=width>=800 height=600"}, true, 0, false, 20.0, "width>=800 height=600", {"demo"}},
+        {{"demo", "--uncapped", "--fps"}, false, 0, true, 20.0, "", {"demo"}, true},
     };
     for (const OptionCase& c : cases)
     {
@@ -67,6 +69,7 @@ TEST(DemoOptionsTest, TakesItsOwnOptionsAndLeavesTheLayersOnes)
         ASSERT_TRUE(options.Parse(&argc, argv.data(), &error)) << error;
         EXPECT_EQ(options.Seconds(), c.seconds);
         EXPECT_EQ(options.ReportFrames(), c.fps);
+        EXPECT_EQ(options.Uncapped(), c.uncapped);
         EXPECT_DOUBLE_EQ(options.Spin(), c.spin);
         EXPECT_EQ(options.Mode(), c.mode);
         ASSERT_EQ(argc, static_cast<int>(c.rest.size()));

@@ -49,6 +49,8 @@ class DemoProgramTest(unittest.TestCase):
                 self.assertEqual(status, 0, err)
                 self.assertGreaterEqual(time.monotonic() - started, 8.0)
                 self.assertRegex(out, r"^frames [1-9][0-9]* seconds [0-9.]+ fps [0-9.]+\n$")
+                # Paced: a loaded machine can only lower the rate, never raise it past the pace.
+                self.assertLessEqual(float(out.split()[5]), 65.0)
                 self.assertTrue(demo.no_layer_windows())
 
     def test_close_request_ends_each_demo_with_status_0(self):

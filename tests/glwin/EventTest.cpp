@@ -234,4 +234,116 @@ TEST(LayerEvents, InheritedCursorIsTheParentsOnASubwindowAndTheArrowAtTopLevel)
               "subwindow follows a change of its parent 1\n");
 }
 
+// Focus notifications for the window under the pointer, or for the windows between the old
+// and the new focus, are no entry or exit of theirs.
+TEST(LayerEvents, EntryFollowsOnlyTheWindowThatReallyTakesOrLosesTheFocus)
+{
+    PrivateDisplay server;
+    ASSERT_NE(server.name(), "");
+    ChildResult result = RunChild([&server] {
+        setenv("DISPLAY", server.name().c_str(), 1);
+        glutInitWindowPosition(100, 100);
+        glutInitWindowSize(200, 200);
+        const int top = glutCreateWindow("top");
+        glutDisplayFunc([](int) {});
+        glutEntryFunc([](int w, int state) { Note("entry %d %d", w, state); });
+        const int sub = glutCreateSubWindow(top, 50, 50, 50, 50);
+        glutDisplayFunc([](int) {});
+        glutEntryFunc([](int w, int state) { Note("entry %d %d", w, state); });
+        Driver driver;
+        driver.MoveTo(170, 170);  // over the subwindow
+        Note("-- top");
+        XSetInputFocus(driver.display(), Layer().windowTable[top - 1]->window, RevertToNone, CurrentTime);
+        driver.Done();
+        Note("-- subwindow");
+        XSetInputFocus(driver.display(), Layer().windowTable[sub - 1]->window, RevertToNone, CurrentTime);
+        driver.Done();
+        Note("-- none");
+        XSetInputFocus(driver.display(), None, RevertToNone, CurrentTime);
+        driver.Done();
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.notes,
+              "-- top\nentry 2 1\n"
+              "-- subwindow\nentry 2 0\nentry 3 1\n"
+              "-- none\nentry 3 0\n");
+}
+
+// Without a window manager the state hint means nothing: the windows stay unmapped, the
+// share-context window included, and the status says minimised.
+TEST(LayerEvents, IconicStartWithoutAWindowManagerShowsNothing)
+{
+    ChildResult result = RunChild([] {
+        alarm(60);
+        char name[] = "iconic";
+        char iconic[] = "-iconic";
+        char* argv[] = {name, iconic, nullptr};
+        int argc = 2;
+        glutInit(&argc, argv);
+        glutCreateWindow("w");
+        glutDisplayFunc([](int w) { Note("display %d", w); });
+        glutWindowStatusFunc([](int w, int s) { Note("status %d %d", w, s); });
+        glutTimerFunc(700, [](int) {
+            Display* other = XOpenDisplay(nullptr);
+            XWindowAttributes share{}, window{};
+            XGetWindowAttributes(other, Layer().windowTable[0]->window, &share);
+            XGetWindowAttributes(other, Layer().windowTable[1]->window, &window);
+            Note("viewable %d %d", share.map_state == IsViewable, window.map_state == IsViewable);
+            std::exit(0);
+        }, 0);
+        glutMainLoop();
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.notes, "status 2 0\nviewable 0 0\n");
+}
+
+// The wheel towards the user with Shift held, a drag with no motion callback, and a redisplay
+// asked for after another client unmapped the window.
+TEST(LayerEvents, WheelDownModifiersDragWithoutMotionCallbackAndUnmappedRedisplay)
+{
+    PrivateDisplay server;
+    ASSERT_NE(server.name(), "");
+    ChildResult result = RunChild([&server] {
+        setenv("DISPLAY", server.name().c_str(), 1);
+        glutInitWindowPosition(100, 100);
+        glutInitWindowSize(200, 150);
+        const int n = glutCreateWindow("w");
+        glutDisplayFunc([](int w) { Note("display %d", w); });
+        glutPassiveMotionFunc([](int w, int x, int y) { Note("passive %d at %d, %d", w, x, y); });
+        glutWheelFunc([](int w, unsigned word) {
+            Note("wheel %d distance %d flags 0x%x", w, static_cast<std::int16_t>(word >> 16), word & 0xFFFF);
+        });
+        glutWindowStatusFunc([](int w, int s) { Note("status %d %d", w, s); });
+        Driver driver;
+        driver.Done();
+        Note("-- wheel");
+        driver.MoveTo(150, 150);
+        XTestFakeKeyEvent(driver.display(), XKeysymToKeycode(driver.display(), XK_Shift_L), True, CurrentTime);
+        driver.Button(5, true);
+        driver.Button(5, false);
+        XTestFakeKeyEvent(driver.display(), XKeysymToKeycode(driver.display(), XK_Shift_L), False, CurrentTime);
+        driver.Done();
+        Note("-- drag");
+        driver.Button(1, true);
+        driver.MoveTo(160, 170);
+        driver.Button(1, false);
+        Note("-- unmapped");
+        XUnmapWindow(driver.display(), Layer().windowTable[n - 1]->window);
+        driver.Done();
+        glutPostWindowRedisplay(n);
+        Note("redisplay queued %d", (Layer().windowTable[n - 1]->pendingWork & RedisplayWork) != 0);
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.notes,
+              "status 2 1\ndisplay 2\n"
+              "-- wheel\npassive 2 at 50, 50\n"
+              "wheel 2 distance -120 flags 0x4\n"
+              "-- drag\n"
+              "-- unmapped\nstatus 2 0\n"
+              "redisplay queued 0\n");
+}
+
 }  // namespace

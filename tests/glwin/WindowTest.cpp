@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <GL/glx.h>
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -277,12 +279,18 @@ TEST(LayerWindows, SetWindowWithABogusNumberWarnsAndChangesNothing)
             glutSetWindow(number);
             Note("after %d: current %d, context unchanged %d", number, glutGetWindow(), glXGetCurrentContext() == before);
         }
+        // Entries that differ tell a chosen index from an ignored one.
+        Layer().rootWindowTable[1] = Record(2)->window;
+        Layer().rootWindowTable[2] = Record(1)->window;
+        glutSetRootWindow(1);
         glutSetRootWindow(3);
         glutSetRootWindow(-1);
-        glutSetRootWindow(1);
         const int c = glutCreateWindow("c");
         Observer observer;
-        Note("root-window choice leaves %d parentless %d", c, observer.Parent(Record(c)->window) == observer.Root());
+        Note("index 1 makes %d a child of window 2: %d", c, observer.Parent(Record(c)->window) == Record(2)->window);
+        glutSetRootWindow(0);
+        const int d = glutCreateWindow("d");
+        Note("the empty entry 0 leaves %d parentless %d", d, observer.Parent(Record(d)->window) == observer.Root());
     });
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 0);
@@ -291,7 +299,8 @@ TEST(LayerWindows, SetWindowWithABogusNumberWarnsAndChangesNothing)
               "after 4: current 2, context unchanged 1\n"
               "after 3: current 2, context unchanged 1\n"
               "after -1: current 2, context unchanged 1\n"
-              "root-window choice leaves 3 parentless 1\n");
+              "index 1 makes 3 a child of window 2: 1\n"
+              "the empty entry 0 leaves 4 parentless 1\n");
     const std::string warning = "GLUT: Warning in (unamed): glutSetWindow attempted on bogus window.\n";
     EXPECT_EQ(result.err, warning + warning + warning + warning);
 }
@@ -375,13 +384,22 @@ TEST(LayerWindows, HostEventApiWatchesTheLayersConnection)
         Note("before: %d", glwin::HostEventFileDescriptor());
         glwin::HostDispatchPendingEvents();
         glutCreateWindow("w");
+        glutReshapeFunc([](int w, int width, int height) { Note("reshape %d %d x %d", w, width, height); });
         const int fd = glwin::HostEventFileDescriptor();
         Note("after: valid %d", fd > 2);
+        // Another client resizes the hidden window; the host's loop sees the connection ready
+        // and hands the event over.
+        Display* other = XOpenDisplay(nullptr);
+        Observer::SyncLayer();
+        XResizeWindow(other, Record(2)->window, 123, 45);
+        XSync(other, False);
+        pollfd ready{fd, POLLIN, 0};
+        Note("ready %d", poll(&ready, 1, 20000) == 1);
         glwin::HostDispatchPendingEvents();
-        Note("dispatched");
+        XCloseDisplay(other);
     });
     ExpectCleanExit(result);
-    EXPECT_EQ(result.notes, "before: -1\nafter: valid 1\ndispatched\n");
+    EXPECT_EQ(result.notes, "before: -1\nafter: valid 1\nready 1\nreshape 2 123 x 45\n");
 }
 
 // In the launcher the toolkit has a connection of its own; its errors are not the layer's, even
