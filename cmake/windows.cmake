@@ -19,6 +19,12 @@ if(wxWidgets_FOUND)
 else()
   message(STATUS "wxWidgets for Windows not found (set SG_WINDOWS_PREFIX): the report is left out")
 endif()
+# The CD's picture and documents come from its own tools, run under Wine while building.
+find_package(JPEG QUIET)
+find_package(PNG QUIET)
+if(JPEG_FOUND AND PNG_FOUND)
+  list(APPEND SG_PARTS cd)
+endif()
 
 # Every program declares the Windows versions it knows, so that the version calls report the truth on
 # Windows 8.1 and later instead of pretending to be Windows 8.

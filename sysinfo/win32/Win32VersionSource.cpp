@@ -33,6 +33,7 @@ bool Win32VersionSource::GetVersionEx(uint32_t blockSize, VersionBlock& block)
     if (!::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info)))
         return false;
     CopyBlock(*reinterpret_cast<const OSVERSIONINFOA*>(&info), block);
+    block.productType = info.dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXA) ? info.wProductType : 0;
     return true;
 }
 
