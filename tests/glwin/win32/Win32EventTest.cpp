@@ -187,6 +187,50 @@ TEST_F(Win32Events, FocusMovingBetweenTwoWindowsIsAnEntryEvent)
     glutDestroyWindow(other);
 }
 
+// The cursor the window procedure sets for the window under the pointer.
+HCURSOR CursorOver(int number, int x, int y)
+{
+    const POINT at = ClientToScreenPoint(number, x, y);
+    SendMouse(0, at.x, at.y);
+    // The pointer moved: the next WM_SETCURSOR has set the cursor once the move message is handled.
+    TurnUntil([number, x, y] {
+        POINT now;
+        GetCursorPos(&now);
+        ScreenToClient(WindowHandle(number), &now);
+        return now.x == x && now.y == y;
+    });
+    for (int i = 0; i < 10; ++i) MainLoopTurn();
+    return GetCursor();
+}
+
+TEST_F(Win32Events, CursorsAreSetOverTheWindowAndInheritedBySubwindows)
+{
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    const HCURSOR text = LoadCursorA(nullptr, IDC_IBEAM);
+    const HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+    const int sub = glutCreateSubWindow(2, 10, 10, 50, 50);
+    glutDisplayFunc([](int) {});
+    ASSERT_TRUE(TurnUntil([sub] { return IsWindowVisible(WindowHandle(sub)) != FALSE; }));
+
+    EXPECT_EQ(CursorOver(2, 150, 100), arrow) << "a top-level window that inherits shows the arrow";
+    glutSetWindow(2);
+    glutSetCursor(GLUT_CURSOR_TEXT);  // the pointer is over the window: at once
+    EXPECT_EQ(GetCursor(), text);
+    EXPECT_EQ(CursorOver(sub, 20, 20), text) << "the subwindow inherits its parent's";
+    glutSetWindow(2);
+    glutSetCursor(GLUT_CURSOR_FULL_CROSSHAIR);  // the pointer is over the subwindow: at its next move
+    EXPECT_EQ(GetCursor(), text);
+    EXPECT_EQ(CursorOver(sub, 25, 25), cross);
+    glutSetWindow(sub);
+    glutSetCursor(GLUT_CURSOR_NONE);
+    EXPECT_EQ(GetCursor(), nullptr);
+
+    glutDestroyWindow(sub);
+    glutSetWindow(2);
+    glutSetCursor(GLUT_CURSOR_INHERIT);
+    EXPECT_EQ(CursorOver(2, 150, 100), arrow);
+}
+
 TEST_F(Win32Events, TimersFireThroughTheMainLoopInDeadlineOrder)
 {
     g_seen.clear();
