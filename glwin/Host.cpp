@@ -12,7 +12,9 @@ int HostEventFileDescriptor()
 
 void HostDispatchPendingEvents()
 {
-    if (Layer().connectionOpen) LayerPlatform().DispatchPendingEvents();
+    // Without a connection of its own (Win32) the host's loop already dispatches the layer's
+    // messages; pumping the thread's queue here would take the host's messages, WM_QUIT included.
+    if (Layer().connectionOpen && LayerPlatform().EventFileDescriptor() >= 0) LayerPlatform().DispatchPendingEvents();
 }
 
 const char* HostLastFatalError()

@@ -54,9 +54,11 @@ NativeWindow Win32Platform::CreateNativeWindow(NativeWindow parent, int x, int y
     const bool child = parent != 0 && kind == KindNormal;
     // Every top-level kind, game mode included, is placed as if it had the overlapped frame.
     const RECT frame = FrameOf(x, y, width, height, (child ? WS_CHILD : WS_OVERLAPPEDWINDOW) | Clip);
-    const HWND window = CreateWindowExA(0, WindowClassName, WindowClassName, StyleOf(kind, child), frame.left < 0 ? 0 : frame.left,
-                                        frame.top < 0 ? 0 : frame.top, frame.right - frame.left,
-                                        frame.bottom - frame.top, Handle(parent), nullptr, instance_, nullptr);
+    const int left = frame.left < 0 ? 0 : frame.left;
+    const int top = frame.top < 0 ? 0 : frame.top;
+    const HWND window = CreateWindowExA(0, WindowClassName, WindowClassName, StyleOf(kind, child), left, top,
+                                        frame.right - frame.left, frame.bottom - frame.top, Handle(parent),
+                                        nullptr, instance_, nullptr);
     if (!window) return 0;
     HDC windowDc = GetDC(window);
     PIXELFORMATDESCRIPTOR pfd{};
@@ -163,7 +165,8 @@ int Win32Platform::SystemPaletteEntries(int count, PaletteEntry* out)
 {
     if (!screenDc_ || count <= 0) return 0;
     std::vector<PALETTEENTRY> entries(static_cast<std::size_t>(count));
-    const int copied = static_cast<int>(GetSystemPaletteEntries(screenDc_, 0, static_cast<UINT>(count), entries.data()));
+    const int copied =
+        static_cast<int>(GetSystemPaletteEntries(screenDc_, 0, static_cast<UINT>(count), entries.data()));
     for (int i = 0; i < copied; ++i) {
         const PALETTEENTRY& entry = entries[static_cast<std::size_t>(i)];
         out[i] = PaletteEntry{entry.peRed, entry.peGreen, entry.peBlue, entry.peFlags};

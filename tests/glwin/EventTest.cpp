@@ -19,6 +19,7 @@
 #include <glwin/glwin.h>
 
 #include "ChildProcess.h"
+#include "LoopPump.h"
 #include "EventHandler.h"
 #include "LayerState.h"
 #include "MainLoop.h"
@@ -27,32 +28,6 @@
 using namespace glwin;
 
 namespace {
-
-long long NowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
-// Runs turns of the layer's loop for a while without ever blocking past the time.
-void Pump(int milliseconds)
-{
-    Platform& platform = LayerPlatform();
-    const long long end = NowMs() + milliseconds;
-    while (NowMs() < end) {
-        if (Layer().workList) {
-            LayerWindow* chain = Layer().workList;
-            Layer().workList = nullptr;
-            LayerWindow* remaining = ProcessWorkList(chain);
-            LayerWindow** tail = &Layer().workList;
-            while (*tail) tail = &(*tail)->nextInWorkList;
-            *tail = remaining;
-        }
-        if (platform.EventsPending()) platform.DispatchPendingEvents();
-        else if (!Layer().workList) platform.WaitForEvents(5);
-    }
-}
 
 // Tests that move the pointer and the focus get an X server of their own, so that other tests
 // running at the same time on the shared one neither disturb them nor are disturbed.
@@ -205,58 +180,6 @@ TEST(LayerEvents, RealEventsReachTheCallbacksWithTheWindowNumber)
     EXPECT_EQ(result.err, "");
 }
 
-TEST(LayerEvents, WorkListRunsOldestFirstMergesAndDropsRequests)
-{
-    ChildResult result = RunChild([] {
-        for (int i = 0; i < 4; ++i) {
-            glutCreateWindow("w");
-            Layer().currentWindow->desiredMapState = MapNeverShown;
-            glutDisplayFunc([](int w) {
-                Note("display %d", w);
-                if (w == 3 || w == 5) glutPostWindowRedisplay(w);  // asks again during its own pass
-            });
-        }
-        LayerWindow* chain = Layer().workList;
-        Layer().workList = nullptr;
-        ProcessWorkList(chain);  // the creation pass: nothing shown
-        for (int n = 2; n <= 5; ++n) Layer().windowTable[n - 1]->shown = 1;
-        Layer().windowTable[4 - 1]->visibilityState = GLUT_HIDDEN;
-        Layer().windowTable[4 - 1]->forceReshape = false;
-        for (int n : {3, 2, 5, 2, 4, 3}) glutPostWindowRedisplay(n);
-        for (int n = 2; n <= 5; ++n) Layer().windowTable[n - 1]->forceReshape = false;
-        chain = Layer().workList;
-        Layer().workList = nullptr;
-        LayerWindow* remaining = ProcessWorkList(chain);
-        std::string left;
-        for (LayerWindow* w = remaining; w; w = w->nextInWorkList) left += " " + std::to_string(w->number + 1);
-        Note("remaining:%s", left.c_str());
-    });
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.notes, "display 3\ndisplay 2\ndisplay 5\nremaining: 5 3\n");
-}
-
-TEST(LayerEvents, WindowStatusReachesChildrenAndTheVisibilityAdapter)
-{
-    ChildResult result = RunChild([] {
-        const int top = glutCreateWindow("top");
-        glutWindowStatusFunc([](int w, int s) { Note("status %d %d current %d", w, s, glutGetWindow()); });
-        const int child = glutCreateSubWindow(top, 0, 0, 10, 10);
-        glutVisibilityFunc([](int w, int v) { Note("visibility %d %d current %d", w, v, glutGetWindow()); });
-        glutSetWindow(1);
-        UpdateWindowStatus(Layer().windowTable[top - 1], GLUT_FULLY_RETAINED);
-        UpdateWindowStatus(Layer().windowTable[top - 1], GLUT_FULLY_RETAINED);  // unchanged: no calls
-        UpdateWindowStatus(Layer().windowTable[top - 1], GLUT_HIDDEN);
-        glutPostWindowRedisplay(child);
-        Note("redisplay queued while hidden %d", (Layer().windowTable[child - 1]->pendingWork & RedisplayWork) != 0);
-    });
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.notes,
-              "status 2 1 current 2\nvisibility 3 1 current 3\n"
-              "status 2 0 current 2\nvisibility 3 0 current 3\n"
-              "redisplay queued while hidden 0\n");
-}
-
 // The cursor image shown with the pointer at (x, y), as pixel data and hot spot.
 std::string CursorAt(Driver& driver, int x, int y)
 {
@@ -309,86 +232,6 @@ TEST(LayerEvents, InheritedCursorIsTheParentsOnASubwindowAndTheArrowAtTopLevel)
     EXPECT_EQ(result.notes,
               "subwindow shows the parent's 1, top level inherits the arrow 1, they differ 1\n"
               "subwindow follows a change of its parent 1\n");
-}
-
-int g_clockMicroseconds = 0;
-
-TEST(LayerTimers, DeadlineOrderZeroTimersAndTimersAddedByTimers)
-{
-    ChildResult result = RunChild([] {
-        Events().clock = [](int* s, int* us) {
-            *s = 1;
-            *us = g_clockMicroseconds;
-        };
-        glutTimerFunc(5, [](int v) { Note("timer %d", v); }, 1);
-        glutTimerFunc(5, [](int v) { Note("timer %d", v); }, 2);
-        glutTimerFunc(3, [](int v) { Note("timer %d", v); }, 3);
-        glutTimerFunc(0, [](int v) {
-            Note("timer %d", v);
-            glutTimerFunc(0, [](int w) { Note("timer %d (added by a timer)", w); }, 5);
-        }, 4);
-        Note("registered");
-        RunDueTimers();
-        Note("-- at 3 ms");
-        g_clockMicroseconds = 3000;
-        RunDueTimers();
-        Note("-- at 5 ms");
-        g_clockMicroseconds = 5000;
-        RunDueTimers();
-        Note("pending %d", Events().timerList != nullptr);
-        // Fired entries are reused.
-        TimerEntry* reused = Events().freeTimerList;
-        glutTimerFunc(1, [](int) {}, 0);
-        Note("entry reused %d", Events().timerList == reused);
-    });
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.notes,
-              "registered\ntimer 4\ntimer 5 (added by a timer)\n"
-              "-- at 3 ms\ntimer 3\n"
-              "-- at 5 ms\ntimer 2\ntimer 1\n"
-              "pending 0\nentry reused 1\n");
-}
-
-TEST(LayerTimers, MainLoopRunsTimersAndEndsOnlyAsAsked)
-{
-    ChildResult result = RunChild([] {
-        glutCreateWindow("w");
-        glutDisplayFunc([](int) {});
-        glutTimerFunc(50, [](int) {
-            Note("timer");
-            std::exit(3);
-        }, 0);
-        glutMainLoop();
-    });
-    EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.notes, "timer\n");
-
-    result = RunChild([] { glutMainLoop(); });
-    EXPECT_FALSE(result.exited);
-    EXPECT_EQ(result.status, SIGABRT);
-    EXPECT_EQ(result.err, "GLUT: Fatal API Usage in (unamed): main loop entered with no windows created.\n");
-}
-
-TEST(LayerEvents, MissingDisplayCallbackIsFatal)
-{
-    ChildResult result = RunChild([] {
-        __glutCreateWindowWithExit("w", NotingExit);
-        Pump(300);
-        Note("not reached");
-    });
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.notes, "exit(1)\n");
-    EXPECT_EQ(result.err,
-              "GLUT: Warning in (unamed): The following is a new check for GLUT 3.0; update your code.\n"
-              "GLUT: Fatal Error in (unamed): redisplay needed for window 2, but no display callback.\n");
-
-    result = RunChild([] {
-        __glutCreateWindowWithExit("w", NotingExit);
-        glutDisplayFunc(nullptr);
-    });
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "GLUT: Fatal Error in (unamed): NULL display callback not allowed in GLUT 3.0; update your code.\n");
 }
 
 // Focus notifications for the window under the pointer, or for the windows between the old

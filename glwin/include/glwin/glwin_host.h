@@ -10,7 +10,8 @@ int HostEventFileDescriptor();
 
 // Handles every event already queued or readable on the layer's connection; never blocks.
 // Call it when the descriptor becomes readable and after each call into the layer, since
-// the connection may have read events into its queue meanwhile.
+// the connection may have read events into its queue meanwhile. Does nothing where the layer has
+// no connection of its own (Win32: the host's message loop dispatches to the layer's windows).
 void HostDispatchPendingEvents();
 
 // The line the layer wrote for its last fatal error, without the line end; empty before the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glwin/glwin.h>
+#include <glwin/glwin_host.h>
 
 #include "LayerState.h"
 #include "MainLoop.h"
@@ -186,6 +187,50 @@ TEST_F(Win32Events, FocusMovingBetweenTwoWindowsIsAnEntryEvent)
     glutDestroyWindow(other);
 }
 
+// The cursor the window procedure sets for the window under the pointer.
+HCURSOR CursorOver(int number, int x, int y)
+{
+    const POINT at = ClientToScreenPoint(number, x, y);
+    SendMouse(0, at.x, at.y);
+    // The pointer moved: the next WM_SETCURSOR has set the cursor once the move message is handled.
+    TurnUntil([number, x, y] {
+        POINT now;
+        GetCursorPos(&now);
+        ScreenToClient(WindowHandle(number), &now);
+        return now.x == x && now.y == y;
+    });
+    for (int i = 0; i < 10; ++i) MainLoopTurn();
+    return GetCursor();
+}
+
+TEST_F(Win32Events, CursorsAreSetOverTheWindowAndInheritedBySubwindows)
+{
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    const HCURSOR text = LoadCursorA(nullptr, IDC_IBEAM);
+    const HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+    const int sub = glutCreateSubWindow(2, 10, 10, 50, 50);
+    glutDisplayFunc([](int) {});
+    ASSERT_TRUE(TurnUntil([sub] { return IsWindowVisible(WindowHandle(sub)) != FALSE; }));
+
+    EXPECT_EQ(CursorOver(2, 150, 100), arrow) << "a top-level window that inherits shows the arrow";
+    glutSetWindow(2);
+    glutSetCursor(GLUT_CURSOR_TEXT);  // the pointer is over the window: at once
+    EXPECT_EQ(GetCursor(), text);
+    EXPECT_EQ(CursorOver(sub, 20, 20), text) << "the subwindow inherits its parent's";
+    glutSetWindow(2);
+    glutSetCursor(GLUT_CURSOR_FULL_CROSSHAIR);  // the pointer is over the subwindow: at its next move
+    EXPECT_EQ(GetCursor(), text);
+    EXPECT_EQ(CursorOver(sub, 25, 25), cross);
+    glutSetWindow(sub);
+    glutSetCursor(GLUT_CURSOR_NONE);
+    EXPECT_EQ(GetCursor(), nullptr);
+
+    glutDestroyWindow(sub);
+    glutSetWindow(2);
+    glutSetCursor(GLUT_CURSOR_INHERIT);
+    EXPECT_EQ(CursorOver(2, 150, 100), arrow);
+}
+
 TEST_F(Win32Events, TimersFireThroughTheMainLoopInDeadlineOrder)
 {
     g_seen.clear();
@@ -219,6 +264,22 @@ TEST_F(Win32Events, MinMaxInfoFollowsTheScreen)
     EXPECT_EQ(info.ptMaxTrackSize.y, GetSystemMetrics(SM_CYSCREEN) + 2 * GetSystemMetrics(SM_CXSIZE) +
                                          GetSystemMetrics(SM_CYCAPTION));
     EXPECT_EQ(info.ptMaxPosition.x, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A host with its own message loop (the launcher on Windows) keeps its messages: the layer has no
+// connection of its own to hand over, so the call takes nothing from the thread's queue.
+TEST_F(Win32Events, HostDispatchLeavesTheHostsMessagesAlone)
+{
+    ASSERT_EQ(glwin::HostEventFileDescriptor(), -1);
+    PostThreadMessageA(GetCurrentThreadId(), WM_APP, 7, 0);
+    glwin::HostDispatchPendingEvents();
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_APP, WM_APP, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
 }
 
 }  // namespace

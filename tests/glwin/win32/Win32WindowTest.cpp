@@ -1,0 +1,75 @@
+// Windows as the system report makes them, and display-list sharing through WGL.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <glwin/glwin.h>
+
+#include "../ChildProcess.h"
+#include "LayerState.h"
+
+#include <windows.h>
+
+using namespace glwin;
+
+namespace {
+
+HWND Handle(int number)
+{
+    return reinterpret_cast<HWND>(Layer().windowTable[number - 1]->window);
+}
+
+TEST(Win32Windows, TheReportsCallsGiveHiddenWindowsWithTheNewestContextCurrent)
+{
+    ChildResult result = RunChild([] {
+        const int first = __glutCreateWindowWithExit("share_context\n", std::exit);
+        const int second = __glutCreateWindowWithExit("share_context\n", std::exit);
+        char title[32] = {}, shareTitle[32] = {}, className[8] = {};
+        GetWindowTextA(Handle(second), title, sizeof title);
+        GetWindowTextA(Handle(1), shareTitle, sizeof shareTitle);
+        GetClassNameA(Handle(second), className, sizeof className);
+        Note("windows %d %d, titles \"%s\" \"%s\", class %s", first, second, shareTitle, title, className);
+        Note("visible %d %d %d", IsWindowVisible(Handle(1)), IsWindowVisible(Handle(first)),
+             IsWindowVisible(Handle(second)));
+        Note("newest context current %d, own device context %d",
+             wglGetCurrentContext() == Layer().windowTable[second - 1]->renderingContext,
+             wglGetCurrentDC() == GetDC(Handle(second)));
+        GLint drawBuffer = 0;
+        glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        Note("front buffer %d, renderer %d", drawBuffer == GL_FRONT, renderer && *renderer);
+        // The client area asked for, at the origin of the frame.
+        RECT client, frame;
+        GetClientRect(Handle(second), &client);
+        GetWindowRect(Handle(second), &frame);
+        Note("client %ld x %ld, frame at (%ld, %ld)", client.right, client.bottom, frame.left, frame.top);
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.notes,
+              "windows 2 3, titles \"share_context\" \"share_context\n\", class GLUT\n"
+              "visible 0 0 0\n"
+              "newest context current 1, own device context 1\n"
+              "front buffer 1, renderer 1\n"
+              "client 300 x 300, frame at (0, 0)\n");
+}
+
+TEST(Win32Windows, ShareContextOneSharesDisplayListsWithTheFirstContext)
+{
+    for (int flag : {1, 2}) {
+        ChildResult result = RunChild([flag] {
+            glutCreateWindow("a");
+            glutSetWindow(1);
+            const GLuint list = glGenLists(1);
+            glNewList(list, GL_COMPILE);
+            glEndList();
+            glutShareContext(flag);
+            glutCreateWindow("b");
+            Note("sees the first context's list %d", glIsList(list));
+        });
+        EXPECT_EQ(result.status, 0) << flag;
+        EXPECT_EQ(result.notes, flag == 1 ? "sees the first context's list 1\n" : "sees the first context's list 0\n");
+    }
+}
+
+}  // namespace
