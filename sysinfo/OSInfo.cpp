@@ -43,6 +43,30 @@ void SetDetailFailure(std::string& name, std::string& build, std::string& versio
     build = version = servicePack = "unknown";
 }
 
+// The system name of an NT version after XP, with its closing blank. Servers (domain controllers included)
+// are told apart by the product type, which only the extended block reports.
+std::string LaterNtName(uint32_t major, uint32_t minor, uint32_t build, uint8_t productType)
+{
+    const bool server = productType == 2 || productType == 3;
+    const char* name = nullptr;
+    if (major == 6 && minor == 0)
+        name = server ? "Server 2008" : "Vista";
+    else if (major == 6 && minor == 1)
+        name = server ? "Server 2008 R2" : "7";
+    else if (major == 6 && minor == 2)
+        name = server ? "Server 2012" : "8";
+    else if (major == 6 && minor == 3)
+        name = server ? "Server 2012 R2" : "8.1";
+    else if (major == 10 && minor == 0 && server)
+        name = build >= 26100 ? "Server 2025" : build >= 20348 ? "Server 2022" : build >= 17763 ? "Server 2019"
+                                                                                                : "Server 2016";
+    else if (major == 10 && minor == 0)
+        name = build >= 22000 ? "11" : "10";
+    if (name == nullptr)
+        return "Microsoft Windows NT " + Decimal(major) + "." + Decimal(minor) + " ";
+    return std::string("Microsoft Windows ") + name + " ";
+}
+
 bool Is9x(const OSVersionRecord& r) { return r.platformClass == 3 && r.majorVersion == 4; }
 
 }  // namespace
@@ -245,6 +269,8 @@ bool OSInfo::DescribeWindows()
             else if (major == 3 && minor == 51)
                 m_code = 4;
         } else {
+            if (major >= 6)
+                m_description += LaterNtName(major, minor, block.buildNumber & 0xFFFF, block.productType);
             m_description += csd + " (Build " + build + ")";
         }
         break;

@@ -10,8 +10,12 @@ bool FakeVersionSource::GetVersionEx(uint32_t blockSize, VersionBlock& result)
 {
     queriedSizes.push_back(blockSize);
     const bool works = blockSize == 156 ? extendedQueryWorks : plainQueryWorks;
-    if (works)
+    if (works) {
         result = block;
+        // The plain block has no product type.
+        if (blockSize != 156)
+            result.productType = 0;
+    }
     return works;
 }
 

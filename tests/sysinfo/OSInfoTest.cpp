@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     6, "Windows 2000", "5.00", "2195", "Service Pack: 4"},
         VersionCase{"v52", 5, 2, 3790, 2, "Service Pack 2", "Service Pack 2 (Build 3790)", -1, "Windows XP", "5.02",
                     "3790", "Service Pack: 2"},
-        VersionCase{"v60", 6, 0, 6002, 2, "Service Pack 2", "Service Pack 2 (Build 6002)", -1, "", "6.00", "6002",
+        VersionCase{"v60", 6, 0, 6002, 2, "Service Pack 2", "Microsoft Windows Vista Service Pack 2 (Build 6002)", -1, "", "6.00", "6002",
                     "Service Pack: 2"},
         VersionCase{"w98se", 4, 10, 0x040A08AE, 1, " A", "Microsoft Windows 98 SE ", 1, "Windows 98 Second Edition",
                     "4.10", "2222", ""},
@@ -86,6 +86,56 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"ce", 3, 0, 126, 3, "", "", -1, "Windows CE", "3.00", "126", ""},
         VersionCase{"other_platform", 1, 0, 7, 9, "", "", -1, "Unknown OS", "1.00", "7", ""}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.label); });
+
+// NT versions after XP are named by version and build, servers by the extended block's product type.
+TEST(OSVersion, NamesOfLaterNtVersions)
+{
+    const struct {
+        uint32_t major, minor, build;
+        uint8_t productType;
+        const char* csd;
+        const char* description;
+    } cases[] = {
+        {6, 0, 6002, 1, "Service Pack 2", "Microsoft Windows Vista Service Pack 2 (Build 6002)"},
+        {6, 1, 7601, 1, "Service Pack 1", "Microsoft Windows 7 Service Pack 1 (Build 7601)"},
+        {6, 1, 7600, 0, "", "Microsoft Windows 7  (Build 7600)"},
+        {6, 2, 9200, 1, "", "Microsoft Windows 8  (Build 9200)"},
+        {6, 3, 9600, 1, "", "Microsoft Windows 8.1  (Build 9600)"},
+        {10, 0, 19045, 1, "", "Microsoft Windows 10  (Build 19045)"},
+        {10, 0, 21999, 1, "", "Microsoft Windows 10  (Build 21999)"},
+        {10, 0, 22000, 1, "", "Microsoft Windows 11  (Build 22000)"},
+        {10, 0, 26100, 1, "", "Microsoft Windows 11  (Build 26100)"},
+        {6, 0, 6001, 3, "Service Pack 1", "Microsoft Windows Server 2008 Service Pack 1 (Build 6001)"},
+        {6, 1, 7601, 2, "Service Pack 1", "Microsoft Windows Server 2008 R2 Service Pack 1 (Build 7601)"},
+        {6, 2, 9200, 3, "", "Microsoft Windows Server 2012  (Build 9200)"},
+        {6, 3, 9600, 3, "", "Microsoft Windows Server 2012 R2  (Build 9600)"},
+        {10, 0, 14393, 3, "", "Microsoft Windows Server 2016  (Build 14393)"},
+        {10, 0, 17763, 3, "", "Microsoft Windows Server 2019  (Build 17763)"},
+        {10, 0, 20348, 2, "", "Microsoft Windows Server 2022  (Build 20348)"},
+        {10, 0, 26100, 3, "", "Microsoft Windows Server 2025  (Build 26100)"},
+        {6, 4, 9800, 1, "", "Microsoft Windows NT 6.4  (Build 9800)"},
+        {11, 0, 30000, 1, "", "Microsoft Windows NT 11.0  (Build 30000)"},
+    };
+    for (const auto& c : cases) {
+        FakeMachine machine;
+        machine.version.SetWindows(c.major, c.minor, c.build, 2, c.csd);
+        machine.version.block.productType = c.productType;
+        const OSInfo os(machine.Sources());
+        EXPECT_EQ(c.description, os.GetDescription()) << c.major << "." << c.minor << " build " << c.build;
+        EXPECT_EQ(-1, os.GetOSCode()) << c.description;
+    }
+}
+
+TEST(OSVersion, PlainBlockNamesAServerAsTheDesktopSystem)
+{
+    // Without the extended block there is no product type to tell a server by.
+    FakeMachine machine;
+    machine.version.SetWindows(6, 1, 7601, 2, "Service Pack 1");
+    machine.version.block.productType = 3;
+    machine.version.extendedQueryWorks = false;
+    const OSInfo os(machine.Sources());
+    EXPECT_EQ("Microsoft Windows 7 Service Pack 1 (Build 7601)", os.GetDescription());
+}
 
 TEST(OSVersion, ExtendedQueryFailingFallsBackToThePlainBlock)
 {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs and their tests (Release) into build/windows and runs the tests under
+# Wine, in a Wine prefix of this checkout's own, on a private X server. Arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+bash scripts/deps-windows.sh
+prefix=$(bash scripts/windows-libs.sh | tail -n 1)
+build=build/windows
+
+# Wine: a private prefix made without a display, no Mono or Gecko, no debug chatter.
+export WINEPREFIX="$top/$build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+mkdir -p "$build"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  rm -rf "$WINEPREFIX"
+  DISPLAY= wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+# One server for the whole run; without it each test program pays for a fresh one.
+wineserver -p
+stop_wine() { wineserver -k 2>/dev/null || true; }
+trap stop_wine EXIT
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DSG_TESTS=ON -DSG_WINDOWS_PREFIX="$prefix" \
+  -DwxWidgets_CONFIG_EXECUTABLE="$prefix/bin/wx-config" >/dev/null
+cmake --build "$build"
+
+. scripts/xvfb.sh
+sg_start_xvfb
+trap 'stop_wine; kill "${SG_XVFB_PID:-}" 2>/dev/null || true' EXIT
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
