@@ -30,6 +30,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86
 cmake --build "$build"
 
 . scripts/xvfb.sh
+# A display of its own even under a desktop: the tests move the pointer and switch display modes.
+unset DISPLAY
 sg_start_xvfb
+# Xvfb offers one mode; game mode needs others, known to Wine before its first window opens.
+xrandr --newmode 640x480_60 25.175 640 656 752 800 480 490 492 525 -hsync -vsync
+xrandr --addmode screen 640x480_60
+xrandr --newmode 800x600_60 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+xrandr --addmode screen 800x600_60
 trap 'stop_wine; kill "${SG_XVFB_PID:-}" 2>/dev/null || true' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -11,40 +11,53 @@ namespace glwin {
 
 namespace {
 
-// X errors arrive asynchronously; while requests that may fail are checked, errors of those
-// requests (by serial number) are recorded here instead of ending the program; errors of
-// earlier requests still go to the previous handler, which is restored afterwards.
-int g_trappedError = 0;
-unsigned long g_trapStart = 0;
-int (*g_previousHandler)(Display*, XErrorEvent*) = nullptr;
+// The error handler is one for the whole process, and other code (a toolkit) may own other
+// connections: only errors of this trap's connection, from requests made while it lives, are
+// its own; everything else goes on to the handler that was there before.
+ErrorTrap* g_innermostTrap = nullptr;
 
 int TrapError(Display* display, XErrorEvent* event)
 {
-    if (event->serial >= g_trapStart) {
-        g_trappedError = event->error_code;
-        return 0;
+    for (ErrorTrap* trap = g_innermostTrap; trap; trap = trap->Outer()) {
+        if (trap->Claims(display, event->serial)) {
+            trap->Record(event->error_code);
+            return 0;
+        }
     }
-    return g_previousHandler ? g_previousHandler(display, event) : 0;
+    ErrorTrap* outermost = g_innermostTrap;
+    while (outermost && outermost->Outer()) outermost = outermost->Outer();
+    auto previous = outermost ? reinterpret_cast<int (*)(Display*, XErrorEvent*)>(outermost->PreviousHandler())
+                              : nullptr;
+    return previous ? previous(display, event) : 0;
 }
 
 }  // namespace
 
-ErrorTrap::ErrorTrap(_XDisplay* display) : display_(display)
+ErrorTrap::ErrorTrap(_XDisplay* display)
+    : display_(display), start_(NextRequest(display)), outer_(g_innermostTrap)
 {
-    g_trappedError = 0;
-    g_trapStart = NextRequest(display_);
-    g_previousHandler = XSetErrorHandler(TrapError);
+    auto previous = XSetErrorHandler(TrapError);
+    previous_ = reinterpret_cast<void (*)()>(previous == TrapError ? nullptr : previous);
+    g_innermostTrap = this;
 }
 
 ErrorTrap::~ErrorTrap()
 {
-    XSetErrorHandler(g_previousHandler);
+    // Errors of the trapped requests still on their way are collected before letting go.
+    XSync(display_, False);
+    g_innermostTrap = outer_;
+    if (!outer_) XSetErrorHandler(reinterpret_cast<int (*)(Display*, XErrorEvent*)>(previous_));
 }
 
 bool ErrorTrap::Failed()
 {
     XSync(display_, False);
-    return g_trappedError != 0;
+    return error_ != 0;
+}
+
+bool ErrorTrap::Claims(_XDisplay* display, unsigned long serial) const
+{
+    return display == display_ && serial >= start_;
 }
 
 bool X11Platform::OpenConnection(const char* displayName)

@@ -65,6 +65,8 @@ void X11Platform::SetWindowTitle(NativeWindow window, const char* title)
 void X11Platform::DestroyNativeWindow(NativeWindow window, DeviceContext dc)
 {
     if (!display_ || !window) return;
+    // Nothing may stay bound to a drawable that goes away.
+    if (dc && glXGetCurrentDrawable() == dc) glXMakeContextCurrent(display_, None, None, nullptr);
     if (dc) glXDestroyWindow(display_, static_cast<GLXWindow>(dc));
     XDestroyWindow(display_, static_cast<Window>(window));
     auto found = windows_.find(window);
