@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,7 @@ std::vector<HWND> Children(HWND parent)
 HWND ChildOfClass(HWND parent, const char* name)
 {
     for (HWND child : Children(parent))
-        if (ClassOf(child) == Wide(name))
+        if (_wcsicmp(ClassOf(child).c_str(), Wide(name).c_str()) == 0)
             return child;
     return nullptr;
 }
