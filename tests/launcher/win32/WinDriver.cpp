@@ -5,7 +5,7 @@
 //   sgwindriver window TITLE           visible x y width height caption border screenwidth screenheight
 //   sgwindriver controls TITLE         per child: class id x y width height visible readonly text
 //   sgwindriver text TITLE CLASS       the whole text of the first child of that class
-//   sgwindriver font TITLE CLASS       face height pitch of that child's font
+//   sgwindriver font TITLE CLASS       face, size in points and pitch of that child's font
 //   sgwindriver tabs TITLE             the selected tab, then each tab's title
 //   sgwindriver select TITLE INDEX     selects a tab as a click would
 //   sgwindriver click TITLE LABEL      presses the child button with that text (posted, so never blocks)
@@ -14,6 +14,7 @@
 //                                      visibility, until it has been hidden and shown again
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,27 +141,37 @@ bool WaitFor(const char* title, bool present, double seconds)
     }
 }
 
-// A tab's title lives in the other process: the request and its buffer are written there.
-std::wstring TabTitle(HWND tabs, int index)
+// Sends a message whose lParam points at a structure: the structure is copied into the control's
+// process, and back out after the call.
+template <typename Record>
+void SendWithRecord(HWND control, UINT message, WPARAM wParam, Record& record, std::size_t extra = 0,
+                    std::size_t textOffset = 0, wchar_t** textField = nullptr, wchar_t* text = nullptr)
 {
     DWORD processId = 0;
-    GetWindowThreadProcessId(tabs, &processId);
+    GetWindowThreadProcessId(control, &processId);
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (!process)
-        return L"?";
-    const SIZE_T textBytes = 256 * sizeof(wchar_t);
-    char* remote = static_cast<char*>(
-        VirtualAllocEx(process, nullptr, sizeof(TCITEMW) + textBytes, MEM_COMMIT, PAGE_READWRITE));
-    TCITEMW item = {};
-    item.mask = TCIF_TEXT;
-    item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(TCITEMW));
-    item.cchTextMax = 256;
-    WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
-    SendMessageW(tabs, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(remote));
-    wchar_t text[256] = {};
-    ReadProcessMemory(process, remote + sizeof(TCITEMW), text, textBytes, nullptr);
+        return;
+    char* remote =
+        static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(Record) + extra, MEM_COMMIT, PAGE_READWRITE));
+    if (textField)
+        *textField = reinterpret_cast<wchar_t*>(remote + textOffset);
+    WriteProcessMemory(process, remote, &record, sizeof record, nullptr);
+    SendMessageW(control, message, wParam, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote, &record, sizeof record, nullptr);
+    if (text)
+        ReadProcessMemory(process, remote + textOffset, text, extra, nullptr);
     VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);
+}
+
+std::wstring TabTitle(HWND tabs, int index)
+{
+    wchar_t text[256] = {};
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.cchTextMax = 255;
+    SendWithRecord(tabs, TCM_GETITEMW, index, item, sizeof text, sizeof(TCITEMW), &item.pszText, text);
     text[255] = 0;
     return text;
 }
@@ -232,11 +243,27 @@ int main(int argc, char** argv)
     if (command == "font" && argc > 3)
     {
         HWND control = Need(ChildOfClass(top, argv[3]), "control");
+        if (_wcsnicmp(ClassOf(control).c_str(), L"RichEdit", 8) == 0)
+        {
+            // A rich view keeps its font as the default character format.
+            CHARFORMAT2W format = {};
+            format.cbSize = sizeof format;
+            SendWithRecord(control, EM_GETCHARFORMAT, SCF_DEFAULT, format);
+            std::printf("%s\t%ld\t%s\n", Utf8(format.szFaceName).c_str(), (format.yHeight + 10) / 20,
+                        (format.bPitchAndFamily & 3) == FIXED_PITCH || (format.bPitchAndFamily & 0xF0) == FF_MODERN
+                            ? "fixed"
+                            : "variable");
+            return 0;
+        }
         HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
         LOGFONTW facts = {};
         if (!font || !GetObjectW(font, sizeof facts, &facts))
             return 1;
-        std::printf("%s\t%ld\t%s\n", Utf8(facts.lfFaceName).c_str(), facts.lfHeight,
+        HDC screen = GetDC(nullptr);
+        const int points = MulDiv(facts.lfHeight < 0 ? -facts.lfHeight : facts.lfHeight, 72,
+                                  GetDeviceCaps(screen, LOGPIXELSY));
+        ReleaseDC(nullptr, screen);
+        std::printf("%s\t%d\t%s\n", Utf8(facts.lfFaceName).c_str(), points,
                     (facts.lfPitchAndFamily & 3) == FIXED_PITCH || (facts.lfPitchAndFamily & 0xF0) == FF_MODERN
                         ? "fixed"
                         : "variable");

@@ -230,8 +230,7 @@ class SecondaryWindowTest(LauncherCase):
         self.assertEqual(view["text"].replace("\r\n", "\n").replace("\r", "\n").rstrip("\n"), expected.rstrip("\n"))
         face, height, pitch = drive("font", "Demo Overview", view["class"]).split("\t")
         self.assertEqual(pitch.strip(), "fixed", face)
-        # 10 points at the screen's 96 dots per inch.
-        self.assertEqual(int(height), -13)
+        self.assertEqual(int(height), 10)
         # The paper colour, read from the screen inside the view's empty lower right.
         shot = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (
             view["x"] + view["w"] - 30, view["y"] + view["h"] - 30), "-depth", "8", "txt:-"],
