@@ -15,9 +15,22 @@ if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/glwin/win32")
 endif()
 find_package(wxWidgets 3.2 QUIET COMPONENTS base)
 if(wxWidgets_FOUND)
-  list(APPEND SG_PARTS report launcher cd)
+  list(APPEND SG_PARTS report)
+  # The launcher needs the toolkit's GUI library for Windows (wxMSW), which a base-only prefix lacks.
+  find_package(wxWidgets 3.2 QUIET COMPONENTS core base)
+  if(wxWidgets_FOUND)
+    list(APPEND SG_PARTS launcher)
+  else()
+    message(STATUS "wxMSW's core library not found in the prefix: the launcher is left out")
+  endif()
 else()
   message(STATUS "wxWidgets for Windows not found (set SG_WINDOWS_PREFIX): the report is left out")
+endif()
+# The CD's picture and documents come from its own tools, run under Wine while building.
+find_package(JPEG QUIET)
+find_package(PNG QUIET)
+if(JPEG_FOUND AND PNG_FOUND)
+  list(APPEND SG_PARTS cd)
 endif()
 
 # Every program declares the Windows versions it knows, so that the version calls report the truth on

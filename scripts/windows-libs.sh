@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows programs link (libjpeg-turbo, libpng and wxWidgets for MSW) from
+# Builds the libraries the Windows programs link (libjpeg-turbo, libpng and wxWidgets' base library) from
 # Debian's own sources into a prefix outside the checkout, and prints that prefix on its last line.
 # The prefix is keyed by the source versions, the compiler and this script, and is reused while it
 # exists; a build goes to a temporary folder first, so an interrupted one never passes for the cache.
@@ -47,7 +47,8 @@ mkdir -p "$stage" "$work/src"
 cd "$work/src"
 echo "fetching ${versions[*]}" >&2
 apt-get source -qq --download-only "${versions[@]}" >/dev/null 2>&1 || apt-get source -qq --download-only "${versions[@]}" >&2
-for dsc in *.dsc; do dpkg-source -x --skip-patches "$dsc" >/dev/null; done
+# apt-get checked the files against the signed release index; dpkg-source has no key for the uploaders.
+for dsc in *.dsc; do dpkg-source -x --skip-patches "$dsc" >/dev/null 2>&1; done
 
 cmake_build() {
   local src=$1; shift
@@ -61,17 +62,18 @@ cmake_build "$(ls -d libjpeg-turbo-*/)" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
 echo "building libpng" >&2
 cmake_build "$(ls -d libpng1.6-*/)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 
-echo "building wxWidgets (several minutes)" >&2
+# The programs built for Windows so far use wxWidgets' strings and nothing of its windows: the base
+# library alone builds in a fraction of the time of the whole toolkit.
+echo "building wxWidgets' base library (several minutes)" >&2
 wxsrc=$(cd "$(ls -d wxwidgets3.2-*/)" && pwd)
 mkdir -p "$work/build-wx"
 cd "$work/build-wx"
-"$wxsrc/configure" --host=$triple --prefix="$stage" --with-msw --disable-shared \
-  CC=$triple-gcc-posix CXX=$triple-g++-posix \
-  CPPFLAGS="-I$stage/include" LDFLAGS="-L$stage/lib" \
-  --with-libjpeg=sys --with-libpng=sys --with-zlib=sys --without-libtiff --without-expat \
-  --with-regex=builtin --with-opengl \
-  --disable-webview --disable-mediactrl --disable-stc --disable-richtext --disable-ribbon \
-  --disable-propgrid --disable-aui --disable-html --disable-xrc --disable-sound >"$work/wx-configure.log" 2>&1 \
+cc=$triple-gcc-posix
+cxx=$triple-g++-posix
+if command -v ccache >/dev/null; then cc="ccache $cc"; cxx="ccache $cxx"; fi
+"$wxsrc/configure" --host=$triple --prefix="$stage" --disable-gui --disable-shared \
+  CC="$cc" CXX="$cxx" CPPFLAGS="-I$stage/include" LDFLAGS="-L$stage/lib" \
+  --with-zlib=sys --without-expat --without-liblzma --with-regex=builtin >"$work/wx-configure.log" 2>&1 \
   || { tail -n 30 "$work/wx-configure.log" >&2; exit 1; }
 make -j "$jobs" >"$work/wx-build.log" 2>&1 || { tail -n 40 "$work/wx-build.log" >&2; exit 1; }
 make install >/dev/null

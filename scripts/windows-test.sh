@@ -13,10 +13,19 @@ export WINEPREFIX="$top/$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
-mkdir -p "$build"
+mkdir -p "$build/cd"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   rm -rf "$WINEPREFIX"
   DISPLAY= wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+# The sample CD is drive D:, a CD-ROM with a label and serial. Wine's mount manager reads its drives when
+# the server starts, so this is set up before the server that the tests share.
+printf 'STARGLASS\n' >"$build/cd/.windows-label"
+printf '5ea6ad15\n' >"$build/cd/.windows-serial"
+if [ "$(readlink "$WINEPREFIX/dosdevices/d:" 2>/dev/null)" != "$top/$build/cd" ]; then
+  ln -sfn "$top/$build/cd" "$WINEPREFIX/dosdevices/d:"
+  wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null 2>&1
   wineserver -w
 fi
 # One server for the whole run; without it each test program pays for a fresh one.

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""sgsysinfo.exe under Wine: every section with the facts of this machine, the address, and the command
+line's errors. Usage: sgsysinfo_wine_test.py SGSYSINFO_EXE   (in the tests' own Wine prefix)"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+import urllib.parse
+
+TOOL = sys.argv.pop(1)
+WINE = os.environ.get("SG_WINE") or shutil.which("wine64") or "/usr/lib/wine/wine64"
+
+
+def run(*arguments):
+    result = subprocess.run([WINE, TOOL, *arguments], capture_output=True, timeout=300)
+    # A Windows console program ends its lines with CR LF.
+    return result.returncode, result.stdout.replace(b"\r\n", b"\n"), result.stderr.replace(b"\r\n", b"\n")
+
+
+def format_byte_size(value, decimals):
+    x = float(value)
+    unit = 0
+    while x > 1000.0:
+        x *= 0.0009765625
+        unit += 1
+    return f"{x:.{decimals}f}" + [" bytes", " KB", " MB", " GB", " TB"][unit]
+
+
+def meminfo(key):
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1]) * 1024
+    raise KeyError(key)
+
+
+class AllSections(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        status, out, err = run("-A", "-R")
+        assert status == 0, err
+        cls.text = out.decode("cp1252")
+
+    def value(self, label):
+        match = re.search("^" + re.escape(label) + r" +(.*)$", self.text, re.M)
+        self.assertIsNotNone(match, label)
+        return match.group(1)
+
+    def summary(self):
+        lines = self.text.split("\n")
+        self.assertEqual(lines[-1], "")
+        return lines[-7:-1]
+
+    def test_sections_in_order(self):
+        titles = ["OS INFORMATION", "PROCESSOR INFORMATION", "PROCESSOR FEATURES", "GRAPHICS INFORMATION",
+                  "MEMORY INFORMATION", "HARD DRIVE INFORMATION", "SOCKET INFORMATION"]
+        self.assertTrue(self.text.startswith("--------------\nOS INFORMATION\n"))
+        positions = [self.text.index("\n" + title + "\n") for title in titles[1:]]
+        self.assertEqual(positions, sorted(positions))
+
+    def test_facts_of_this_machine(self):
+        # Wine's default setting is Windows 7 with its first service pack.
+        self.assertEqual(self.value("OS:"), "Microsoft Windows 7 Service Pack 1 (Build 7601)")
+        with open("/proc/cpuinfo") as f:
+            count = sum(1 for line in f if line.startswith("processor"))
+        self.assertEqual(self.value("Number of CPUs:"), str(count))
+        self.assertEqual(self.value("Total:"), format_byte_size(meminfo("MemTotal") + 655360, 0))
+        self.assertEqual(self.value("Domain Name:"), os.uname().nodename)
+        self.assertEqual(self.value("System Status:"), "Running")
+        renderer = self.text.split("GL Renderer:\n\n", 1)[1].split("\n", 1)[0]
+        self.assertIn("llvmpipe", renderer)
+        os_line, _cpu, _speed, cpus, summary_renderer, memory = self.summary()
+        self.assertEqual(os_line, "Microsoft Windows 7 Service Pack 1 (Build 7601)")
+        self.assertEqual((cpus, summary_renderer, memory),
+                         (str(count), renderer, self.value("Total:")))
+
+    def test_drives_c_d_and_z(self):
+        drives = self.text.split("HARD DRIVE INFORMATION\n", 1)[1].split("\n\n-", 1)[0]
+        self.assertRegex(drives, r"(?m)^\d+ C:\\ - .*, NTFS, Total Size: ")
+        self.assertRegex(drives, r"(?m)^\d+ D:\\ - .*CD-ROM.*, CDFS, ")
+        self.assertRegex(drives, r"(?m)^\d+ Z:\\ - ")
+
+
+class Address(unittest.TestCase):
+    def test_report_address_carries_the_summary(self):
+        status, out, err = run("--report-address")
+        self.assertEqual(status, 0, err)
+        address = out.decode("ascii").rstrip("\n")
+        self.assertTrue(address.startswith("http://www.example.com/cgi-bin/lmw_report.cgi?"), address)
+        query = dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(address).query))
+        self.assertEqual(query["os"], "Microsoft Windows 7 Service Pack 1 (Build 7601)")
+        self.assertIn("llvmpipe", query["glrenderer"])
+
+
+class CommandLine(unittest.TestCase):
+    def test_bad_option_gives_one_line_and_status_2(self):
+        status, out, err = run("-X")
+        self.assertEqual(status, 2)
+        self.assertEqual(err, b"sgsysinfo: unknown option '-X' (try --help)\n")
+        self.assertEqual(out, b"")
+
+    def test_help(self):
+        status, out, err = run("--help")
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith(b"Usage: sgsysinfo OPTION...\n"))
+        self.assertEqual(err, b"")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
