@@ -1,3 +1,13 @@
+# The demo search and command lines on the system's own calls.
+add_executable(launcher_win32_tests win32/Win32LauncherTest.cpp)
+target_link_libraries(launcher_win32_tests PRIVATE launcher_win32 shell32 GTest::gtest_main)
+gtest_discover_tests(launcher_win32_tests PROPERTIES LABELS launcher)
+
+# The program itself needs wxMSW's GUI library.
+if(NOT TARGET sglauncher)
+  return()
+endif()
+
 # End to end under Wine on the test display: the real sglauncher.exe, a Win32 driver that finds and
 # presses its controls, and a stand-in demonstration program that records how it was started.
 add_executable(sgwindriver win32/WinDriver.cpp)
