@@ -2,7 +2,7 @@
 # program, and GoogleTest built from source with the cross compilers.
 
 # The layer, the report, the demonstration programs and the CD come in as their Windows sides and
-# libraries are there; the launcher stays out until it has one.
+# libraries are there.
 set(SG_PARTS sysinfo)
 if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/glwin/win32")
   list(APPEND SG_PARTS glwin)
@@ -15,7 +15,8 @@ if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/glwin/win32")
 endif()
 find_package(wxWidgets 3.2 QUIET COMPONENTS base)
 if(wxWidgets_FOUND)
-  list(APPEND SG_PARTS report)
+  # The launcher's program needs wxMSW's GUI library too; launcher/ says when it is missing.
+  list(APPEND SG_PARTS report launcher)
 else()
   message(STATUS "wxWidgets for Windows not found (set SG_WINDOWS_PREFIX): the report is left out")
 endif()
@@ -35,12 +36,14 @@ file(CONFIGURE OUTPUT "${SG_WINDOWS_MANIFEST_RC}" CONTENT
   "#include <winuser.h>\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${SG_WINDOWS_MANIFEST}\"\n")
 set_property(SOURCE "${SG_WINDOWS_MANIFEST_RC}" APPEND PROPERTY OBJECT_DEPENDS "${SG_WINDOWS_MANIFEST}")
 
-# Gives each program of the build the manifest; called once every part has been added.
+# Gives each program of the build the manifest, unless it carries its own (SG_OWN_MANIFEST); called once
+# every part has been added.
 function(sg_windows_manifests dir)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
+    get_target_property(own ${target} SG_OWN_MANIFEST)
+    if(type STREQUAL "EXECUTABLE" AND NOT own)
       target_sources(${target} PRIVATE "${SG_WINDOWS_MANIFEST_RC}")
     endif()
   endforeach()

@@ -14,7 +14,7 @@ std::vector<std::string> FindDemoPrograms(std::size_t limit)
     HANDLE search = FindFirstFileW(L"demo_*.*", &entry);
     if (search == INVALID_HANDLE_VALUE)
         return found;
-    do
+    for (bool more = true; more && found.size() < limit; more = FindNextFileW(search, &entry))
     {
         // Folders and hidden files are no programs; a match on the short 8.3 name alone is not one either.
         if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN))
@@ -22,7 +22,7 @@ std::vector<std::string> FindDemoPrograms(std::size_t limit)
         if (_wcsnicmp(entry.cFileName, L"demo_", 5) != 0)
             continue;
         found.push_back(".\\" + Utf8FromWide(entry.cFileName));
-    } while (found.size() < limit && FindNextFileW(search, &entry));
+    }
     FindClose(search);
     return found;
 }

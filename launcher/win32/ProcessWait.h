@@ -1,6 +1,7 @@
 #pragma once
 
-#include <windows.h>
+// The toolkit's wrapper includes the system headers in the order the toolkit needs.
+#include <wx/msw/wrapwin.h>
 
 // Waits for the process to end while the launcher's windows keep repainting but take no input;
 // returns its exit code, or -1 when it cannot be read.
