@@ -10,9 +10,20 @@ namespace glwin {
 
 namespace {
 
-void Report(const char* prefix, const char* format, va_list args)
+// The last fatal line, for a host that keeps running after it (see glwin_host.h).
+char g_lastFatalError[512];
+
+void Report(const char* prefix, const char* format, va_list args, char* copy = nullptr, std::size_t copySize = 0)
 {
     const char* name = Layer().programName ? Layer().programName : "(unamed)";
+    if (copy) {
+        va_list again;
+        va_copy(again, args);
+        const int length = std::snprintf(copy, copySize, prefix, name);
+        if (length >= 0 && static_cast<std::size_t>(length) < copySize)
+            std::vsnprintf(copy + length, copySize - length, format, again);
+        va_end(again);
+    }
     std::fprintf(stderr, prefix, name);
     std::vfprintf(stderr, format, args);
     std::fputc('\n', stderr);
@@ -20,6 +31,11 @@ void Report(const char* prefix, const char* format, va_list args)
 }
 
 }  // namespace
+
+const char* LastFatalError()
+{
+    return g_lastFatalError;
+}
 
 void ReportWarning(const char* format, ...)
 {
@@ -33,7 +49,7 @@ void ReportFatalError(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Report("GLUT: Fatal Error in %s: ", format, args);
+    Report("GLUT: Fatal Error in %s: ", format, args, g_lastFatalError, sizeof g_lastFatalError);
     va_end(args);
     if (Layer().exitCallback) Layer().exitCallback(1);
     std::exit(1);

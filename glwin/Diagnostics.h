@@ -12,6 +12,9 @@ void ReportWarning(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 [[noreturn]] void ReportOutOfMemory();
 
+// The line of the last fatal error, without its line end; empty before the first.
+const char* LastFatalError();
+
 // calloc/realloc that end the program with the out-of-memory error instead of returning null.
 void* LayerAllocate(std::size_t size);
 void* LayerReallocate(void* block, std::size_t size);

@@ -1,6 +1,7 @@
 #include "EventHandler.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "LayerState.h"
 #include "LayerWindows.h"
@@ -21,14 +22,23 @@ void PostRepair(LayerWindow* window)
 
 void UpdateWindowStatus(LayerWindow* window, int status)
 {
+    const WindowRef ref(window);
     window->shown = status;
     if (status != window->visibilityState && window->windowStatus) {
         window->visibilityState = status;
         SetCurrentWindow(window);
         window->windowStatus(window->number + 1, status);
+        if (!(window = ref.Get())) return;
     }
-    for (LayerWindow* child = window->firstChild; child; child = child->nextSibling)
-        UpdateWindowStatus(child, status);
+    // A status callback may destroy any window, so the children are taken by reference first
+    // and each is looked up again, and must still be a child, when its turn comes.
+    std::vector<WindowRef> children;
+    for (LayerWindow* child = window->firstChild; child; child = child->nextSibling) children.emplace_back(child);
+    for (const WindowRef& childRef : children) {
+        LayerWindow* child = childRef.Get();
+        if (!ref.Get()) return;
+        if (child && child->parent == window) UpdateWindowStatus(child, status);
+    }
 }
 
 void VisibilityAdapter(int, int status)
@@ -55,11 +65,12 @@ void LayerWindowProc(NativeWindow handle, const LayerMessage& message)
     switch (message.kind) {
     case MessageKind::Size:
         if (window && (message.width != window->width || message.height != window->height)) {
+            const WindowRef ref(window);
             window->width = message.width;
             window->height = message.height;
-            window->reshape(n, message.width, message.height);
             window->forceReshape = false;
-            PostRepair(window);
+            window->reshape(n, message.width, message.height);
+            PostRepair(ref.Get());
         }
         break;
     case MessageKind::Activate:

@@ -197,8 +197,9 @@ int ParseModeWord(const char* word, std::vector<ModeCriterion>* out)
 const ModeEntry* FindBestMode(const std::vector<ModeEntry>& modes, const std::vector<ModeCriterion>& criteria)
 {
     if (criteria.empty()) return nullptr;
-    std::vector<int> best(criteria.size(), -32768);
-    std::vector<int> scores(criteria.size());
+    // Below every score a criterion can give, so any mode that satisfies them all can be chosen.
+    std::vector<long long> best(criteria.size(), -0x7FFFFFFFLL - 2);
+    std::vector<long long> scores(criteria.size());
     int number = 1;
     const ModeEntry* chosen = nullptr;
     for (const ModeEntry& entry : modes) {

@@ -1,5 +1,6 @@
 #include <glwin/glwin_host.h>
 
+#include "Diagnostics.h"
 #include "LayerState.h"
 
 namespace glwin {
@@ -12,6 +13,11 @@ int HostEventFileDescriptor()
 void HostDispatchPendingEvents()
 {
     if (Layer().connectionOpen) LayerPlatform().DispatchPendingEvents();
+}
+
+const char* HostLastFatalError()
+{
+    return LastFatalError();
 }
 
 }  // namespace glwin

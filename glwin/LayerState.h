@@ -8,6 +8,8 @@
 #include "PaletteRecord.h"
 #include "Platform.h"
 
+#include <cstdint>
+
 namespace glwin {
 
 struct LayerState {
@@ -25,6 +27,9 @@ struct LayerState {
     int shareListsRequested = 0;
     GlutExitFunc exitCallback = nullptr;
     LayerWindow* workList = nullptr;
+    std::uint64_t lastIdentity = 0;
+    // The SharedContext's window was destroyed: later windows get unshared contexts.
+    bool sharedContextGone = false;
     LayerWindow* gameModeWindow = nullptr;
     PaletteRecord* paletteList = nullptr;
 

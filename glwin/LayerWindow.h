@@ -8,6 +8,8 @@
 #include "PixelFormatDescriptor.h"
 #include "PlatformTypes.h"
 
+#include <cstdint>
+
 namespace glwin {
 
 // Work bits of a window's pending work.
@@ -25,6 +27,8 @@ using CallbackSlot = void (*)();  // slots no operation sets
 
 struct LayerWindow {
     int number = 0;  // slot index: window number - 1
+    // Never reused, unlike the slot and the record's address: tells a window from its successor.
+    std::uint64_t identity = 0;
     DeviceContext deviceContext = 0;
     NativeWindow window = 0;
     RenderingContext renderingContext = nullptr;
@@ -77,6 +81,19 @@ struct LayerWindow {
     CallbackSlot tabletButton = nullptr;
     CallbackSlot joystick = nullptr;
     int joystickPollInterval = 0;
+};
+
+// A reference that survives the window's destruction: Get() then answers null.
+class WindowRef {
+public:
+    WindowRef() = default;
+    explicit WindowRef(const LayerWindow* window)
+        : number_(window ? window->number : -1), identity_(window ? window->identity : 0) {}
+    LayerWindow* Get() const;
+
+private:
+    int number_ = -1;
+    std::uint64_t identity_ = 0;
 };
 
 }  // namespace glwin

@@ -63,6 +63,7 @@ LayerWindow* CreateLayerWindow(LayerWindow* parent, int x, int y, int width, int
     auto* window = new (std::nothrow) LayerWindow;
     if (!window) ReportOutOfMemory();
     window->number = slot;
+    window->identity = ++layer.lastIdentity;
     window->width = width;
     window->height = height;
     window->forceReshape = true;
@@ -92,7 +93,7 @@ LayerWindow* CreateLayerWindow(LayerWindow* parent, int x, int y, int width, int
     window->renderingContext = platform.CreateContext(window->pixelFormatIndex, share);
     if (!window->renderingContext) ReportFatalError("failed to create OpenGL rendering context.");
     window->renderContext = window->renderingContext;
-    if (!layer.sharedContext) layer.sharedContext = window->renderingContext;
+    if (!layer.sharedContext && !layer.sharedContextGone) layer.sharedContext = window->renderingContext;
 
     window->parent = parent;
     if (parent) {
@@ -160,13 +161,20 @@ void DestroyLayerWindow(LayerWindow* window, LayerWindow* initialWindow)
         }
     }
 
-    if (window == layer.currentWindow) {
+    // Some drivers read the drawable while unbinding or deleting the context bound to it, so the
+    // binding goes first, then the context, then the window.
+    const bool wasCurrent = window == layer.currentWindow;
+    if (wasCurrent) layer.currentWindow = nullptr;
+    if (wasCurrent || platform.CurrentContext() == window->renderingContext ||
+        platform.CurrentDeviceContext() == window->deviceContext) {
         platform.MakeCurrent(0, nullptr);
-        layer.currentWindow = nullptr;
     }
-
-    platform.DestroyNativeWindow(window->window, window->deviceContext);
+    if (window->renderingContext == layer.sharedContext) {
+        layer.sharedContext = nullptr;
+        layer.sharedContextGone = true;
+    }
     platform.DeleteContext(window->renderingContext);
+    platform.DestroyNativeWindow(window->window, window->deviceContext);
     if (window->palette) ReleasePalette(window->palette);
 
     layer.windowTable[window->number] = nullptr;
@@ -180,6 +188,14 @@ void DestroyLayerWindow(LayerWindow* window, LayerWindow* initialWindow)
     if (window->pixelFormatOwned) std::free(window->pixelFormat);
     if (window == layer.gameModeWindow) CloseDownGameMode();
     delete window;
+}
+
+LayerWindow* WindowRef::Get() const
+{
+    LayerState& layer = Layer();
+    if (number_ < 0 || number_ >= layer.windowTableSize) return nullptr;
+    LayerWindow* window = layer.windowTable[number_];
+    return window && window->identity == identity_ ? window : nullptr;
 }
 
 LayerWindow* FindWindowByHandle(NativeWindow handle)

@@ -28,11 +28,12 @@ bool NotLater(const TimerEntry& a, int seconds, int microseconds)
     return !(a.seconds > seconds || (a.seconds == seconds && a.microseconds > microseconds));
 }
 
-void ProcessWindow(LayerWindow* window)
+// Handles one window of a pass; true when it keeps work and so stays in the chain. Any callback
+// may destroy any window, this one included, so the record is looked up again after each.
+bool ProcessWindow(LayerWindow* window)
 {
-    LayerState& layer = Layer();
     Platform& platform = LayerPlatform();
-    const int number = window->number;
+    const WindowRef ref(window);
     unsigned work = window->pendingWork;
     window->pendingWork = InProgressWork;
 
@@ -62,53 +63,52 @@ void ProcessWindow(LayerWindow* window)
     }
     if (work & (RedisplayWork | RepairWork)) {
         if (window->forceReshape) {
-            window->reshape(window->number + 1, window->width, window->height);
             window->forceReshape = false;
+            window->reshape(window->number + 1, window->width, window->height);
+            if (!(window = ref.Get())) return false;
         }
         window->display(window->number + 1);
+        if (!(window = ref.Get())) return false;
     }
-    // The window may have been destroyed by its own callbacks.
-    if (number >= layer.windowTableSize || layer.windowTable[number] != window) return;
     work |= window->pendingWork;
     if (work & DebugWork) {
         SetCurrentWindow(window);
         glutReportErrors();
     }
     window->pendingWork &= ~(InProgressWork | DebugWork);
+    return window->pendingWork != 0;
 }
 
 }  // namespace
 
 LayerWindow* ProcessWorkList(LayerWindow* chain)
 {
-    LayerState& layer = Layer();
-    // Oldest first: the chain is newest first, so collect it and walk it backwards.
+    // Oldest first: the chain is newest first, so collect it and walk it backwards. Windows are
+    // held by reference, since callbacks may destroy them and create others in their slots.
     int count = 0;
     for (LayerWindow* w = chain; w; w = w->nextInWorkList) ++count;
-    auto** order = static_cast<LayerWindow**>(LayerAllocate(sizeof(LayerWindow*) * static_cast<std::size_t>(count)));
+    const std::size_t size = static_cast<std::size_t>(count);
+    auto* order = static_cast<WindowRef*>(LayerAllocate(sizeof(WindowRef) * (size ? size : 1)));
+    auto* stays = static_cast<bool*>(LayerAllocate(size ? size : 1));
     int i = 0;
-    for (LayerWindow* w = chain; w; w = w->nextInWorkList) order[i++] = w;
-
-    // Windows destroyed during the pass are skipped: their numbers no longer name them.
-    auto alive = [&layer](LayerWindow* w, int number) {
-        return number < layer.windowTableSize && layer.windowTable[number] == w;
-    };
-    int* numbers = static_cast<int*>(LayerAllocate(sizeof(int) * static_cast<std::size_t>(count)));
-    for (i = 0; i < count; ++i) numbers[i] = order[i]->number;
+    for (LayerWindow* w = chain; w; w = w->nextInWorkList) new (&order[i++]) WindowRef(w);
 
     for (i = count - 1; i >= 0; --i) {
-        if (alive(order[i], numbers[i])) ProcessWindow(order[i]);
+        LayerWindow* w = order[i].Get();
+        stays[i] = w && ProcessWindow(w);
     }
+    // Only windows that kept their work stay: one that left the chain and was queued again by a
+    // later callback is already linked in the new work list, and must not be linked twice.
     LayerWindow* remaining = nullptr;
     for (i = count - 1; i >= 0; --i) {
-        LayerWindow* w = order[i];
-        if (alive(w, numbers[i]) && w->pendingWork) {
+        LayerWindow* w = stays[i] ? order[i].Get() : nullptr;
+        if (w && w->pendingWork) {
             w->nextInWorkList = remaining;
             remaining = w;
         }
     }
     std::free(order);
-    std::free(numbers);
+    std::free(stays);
     return remaining;
 }
 

@@ -55,6 +55,14 @@ std::string BaseName(const std::string& path)
         base[0] = static_cast<char>(base[0] - 'a' + 'A');
     return base;
 }
+
+// The documents' patterns name the folders with "/"; the system's own separator replaces it.
+wxString DocumentPath(const char* pattern, const wxString& base)
+{
+    wxString path = wxString::Format(pattern, base);
+    path.Replace("/", wxString(wxFILE_SEP_PATH));
+    return path;
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
@@ -238,16 +246,16 @@ void MainWindow::OnCommand(wxCommandEvent& event)
     {
     case ID_OVERVIEW:
         if (!m_textWindow)
-            m_textWindow = new TextWindow(this, wxString::Format("%s/doc/sgMarsReadMe.txt", base));
+            m_textWindow = new TextWindow(this, DocumentPath("%s/doc/sgMarsReadMe.txt", base));
         break;
     case ID_USERS_MANUAL:
-        OpenWithDesktop(wxString::Format("%s/doc/sgMarsUsersManual.pdf", base));
+        OpenWithDesktop(DocumentPath("%s/doc/sgMarsUsersManual.pdf", base));
         break;
     case ID_BROCHURE:
-        OpenWithDesktop(wxString::Format("%s/doc/lmwToolkit.pdf", base));
+        OpenWithDesktop(DocumentPath("%s/doc/lmwToolkit.pdf", base));
         break;
     case ID_TECH_DESCRIPTION:
-        OpenWithDesktop(wxString::Format("%s/doc/lmwTechnologyDescription.pdf", base));
+        OpenWithDesktop(DocumentPath("%s/doc/lmwTechnologyDescription.pdf", base));
         break;
     case ID_SYSTEM_CONFIG:
         if (!m_notebookWindow)

@@ -1,3 +1,13 @@
 #include "MainApp.h"
 
-wxIMPLEMENT_APP(MainApp);
+#include "StandardDescriptors.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MainApp);
+
+int main(int argc, char** argv)
+{
+    // Before the toolkit opens its display connection and files.
+    if (!EnsureStandardDescriptors())
+        return 1;
+    return wxEntry(argc, argv);
+}

@@ -1,17 +1,45 @@
 #include "LayerGraphicsSource.h"
 
 #include <glwin/glwin.h>
+#include <glwin/glwin_host.h>
 
 #include <GL/gl.h>
 
 #include <cstdlib>
 
+namespace
+{
+bool creatingWindow = false;
+
+// The layer calls this before it ends the program on a fatal error. A failure to make the
+// report's window only costs the graphics facts, so during that call it becomes an exception
+// the report handles; at any other time the program ends as the layer intends.
+void EndOrThrow(int status)
+{
+    if (creatingWindow)
+    {
+        creatingWindow = false;
+        throw GraphicsUnavailable(glwin::HostLastFatalError());
+    }
+    std::exit(status);
+}
+}
+
 void LayerGraphicsSource::MakeContextCurrent()
 {
     // The trailing line end keeps this an ordinary window rather than the layer's own
-    // share-context window; the number it returns is not needed. A fatal error of the layer
-    // ends the program with status 1.
-    __glutCreateWindowWithExit("share_context\n", std::exit);
+    // share-context window; the number it returns is not needed.
+    creatingWindow = true;
+    try
+    {
+        __glutCreateWindowWithExit("share_context\n", EndOrThrow);
+    }
+    catch (...)
+    {
+        creatingWindow = false;
+        throw;
+    }
+    creatingWindow = false;
 }
 
 const char* LayerGraphicsSource::GetString(unsigned int name)

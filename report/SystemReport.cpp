@@ -2,13 +2,17 @@
 
 #include "GraphicsSource.h"
 #include "LayerGraphicsSource.h"
+#include "PlatformSourceSet.h"
 #include "ReportOptions.h"
 #include "SysInfo.h"
 
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -95,25 +99,79 @@ SystemReport::~SystemReport()
         m_aggregates[*it].reset();
 }
 
-std::unique_ptr<SysInfo> SystemReport::BuildAggregate()
+std::unique_ptr<SysInfo> SystemReport::BuildAggregate(const SysInfoSources& sources)
 {
     // Measure the processor speed, list fixed and network drives, socket version 2.0.
     const bool measureSpeed = true;
     const int32_t driveKinds = 3;
     const int32_t socketMajor = 2;
     const int32_t socketMinor = 0;
-    return std::make_unique<SysInfo>(measureSpeed, driveKinds, socketMajor, socketMinor);
+    return std::make_unique<SysInfo>(measureSpeed, driveKinds, socketMajor, socketMinor, sources);
+}
+
+void SystemReport::Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate)
+{
+    m_aggregates[which] = std::move(aggregate);
+    m_buildOrder.push_back(which);
 }
 
 SysInfo& SystemReport::Use(Aggregate which)
 {
     // A construction that throws leaves the slot empty, so the next request tries again.
     if (!m_aggregates[which])
-    {
-        m_aggregates[which] = BuildAggregate();
-        m_buildOrder.push_back(which);
-    }
+        Keep(which, BuildAggregate(SysInfoSources::Current()));
     return *m_aggregates[which];
+}
+
+void SystemReport::Prepare(int count, char** vector)
+{
+    if (count <= 0)
+        return;
+    const ReportOptions options = ReportOptions::Parse(count, vector);
+    const bool wanted[AggregateCount] = {
+        options.operatingSystem || options.all, options.processor || options.all, options.memory || options.all,
+        options.hardDrives || options.all,      options.sockets || options.all,   options.summary,
+    };
+    struct Job
+    {
+        Aggregate which;
+        std::unique_ptr<SysInfo> built;
+    };
+    std::vector<Job> jobs;
+    for (int which = 0; which < AggregateCount; ++which)
+        if (wanted[which] && !m_aggregates[which])
+            jobs.push_back(Job{static_cast<Aggregate>(which), nullptr});
+
+    const SysInfoSources installed = SysInfoSources::Current();
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    for (Job& job : jobs)
+    {
+        try
+        {
+            threads.emplace_back([this, &job, &installed] {
+                try
+                {
+                    PlatformSourceSet own;
+                    job.built = BuildAggregate(own.Replacing(installed));
+                }
+                catch (...)
+                {
+                    // Run builds it again and hands that failure to its caller.
+                }
+            });
+        }
+        catch (const std::system_error&)
+        {
+            // No more threads: Run builds the rest one after the other.
+            break;
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (Job& job : jobs)
+        if (job.built)
+            Keep(job.which, std::move(job.built));
 }
 
 void SystemReport::Run(int count, char** vector, wxArrayString& lines)
@@ -135,6 +193,40 @@ void SystemReport::Run(int count, char** vector, wxArrayString& lines)
         AddSockets(lines);
     if (options.summary)
         AddSummary(lines);
+}
+
+bool SystemReport::RunLeavingOutFailedGraphics(int count, char** vector, wxArrayString& lines,
+                                               wxString& graphicsFailure)
+{
+    graphicsFailure.clear();
+    m_graphicsFailure = &graphicsFailure;
+    try
+    {
+        Run(count, vector, lines);
+    }
+    catch (...)
+    {
+        m_graphicsFailure = nullptr;
+        throw;
+    }
+    m_graphicsFailure = nullptr;
+    return graphicsFailure.empty();
+}
+
+bool SystemReport::MakeContextCurrent(wxString& failure)
+{
+    try
+    {
+        m_graphics->MakeContextCurrent();
+        return true;
+    }
+    catch (const GraphicsUnavailable& unavailable)
+    {
+        failure = ToWx(unavailable.what());
+        if (m_graphicsFailure)
+            *m_graphicsFailure = failure;
+        return false;
+    }
 }
 
 void SystemReport::AddOperatingSystem(wxArrayString& lines)
@@ -176,10 +268,19 @@ void SystemReport::AddProcessor(wxArrayString& lines)
 
 void SystemReport::AddGraphics(wxArrayString& lines)
 {
-    m_graphics->MakeContextCurrent();
+    wxString failure;
+    const bool current = MakeContextCurrent(failure);
+    if (!current && m_graphicsFailure)
+        return;
     lines.Add("------------------------------------\n");
     lines.Add("GRAPHICS INFORMATION\n");
     lines.Add("------------------------------------\n");
+    if (!current)
+    {
+        lines.Add(wxString::Format("%s\n", failure));
+        lines.Add("\n");
+        return;
+    }
     lines.Add(wxString::Format("GL Renderer:\n\n%s\n", ToWx(m_graphics->GetString(GL_RENDERER))));
     lines.Add("\nGL Extensions:\n\n");
     const char* extensions = m_graphics->GetString(GL_EXTENSIONS);
@@ -248,12 +349,13 @@ void SystemReport::AddSockets(wxArrayString& lines)
 void SystemReport::AddSummary(wxArrayString& lines)
 {
     SysInfo& info = Use(SummaryAggregate);
-    m_graphics->MakeContextCurrent();
+    wxString failure;
+    const bool current = MakeContextCurrent(failure);
     lines.Add(wxString::Format("%s", ToWx(info.GetOSDescription())));
     lines.Add(wxString::Format("%s", WithoutLeadingSpaces(info.GetCpuType())));
     lines.Add(wxString::Format("%s", ToWx(info.GetCpuSpeedText())));
     lines.Add(wxString::Format("%s", ToWx(info.GetNumberOfProcessorsText())));
-    lines.Add(wxString::Format("%s", ToWx(m_graphics->GetString(GL_RENDERER))));
+    lines.Add(wxString::Format("%s", current ? ToWx(m_graphics->GetString(GL_RENDERER)) : wxString()));
     lines.Add(wxString::Format("%s", ToWx(info.GetTotalPhysicalMemory())));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class SysInfo;
+struct SysInfoSources;
 
 // Turns option letters into lines of system-information text. Each section that needs probe
 // facts keeps its own aggregate, built on its first request and kept until the report is
@@ -21,8 +22,20 @@ public:
     SystemReport& operator=(const SystemReport&) = delete;
     // Destroys the aggregates in the reverse order of their construction.
     virtual ~SystemReport();
-    // Appends the lines of the sections that the option strings ask for.
+    // Appends the lines of the sections that the option strings ask for. When OpenGL cannot be
+    // reached, the graphics section shows why in place of the renderer and extensions and the
+    // summary's renderer line is empty; everything else is reported as usual.
     virtual void Run(int count, char** vector, wxArrayString& lines);
+    // As Run, but a graphics section that cannot reach OpenGL is left out and the reason goes
+    // to graphicsFailure (the summary still has its six lines). False after such a failure.
+    bool RunLeavingOutFailedGraphics(int count, char** vector, wxArrayString& lines, wxString& graphicsFailure);
+
+    // Builds the aggregates that these option strings need and that are not built yet, each on
+    // a thread of its own with a private set of platform sources, so that their processor
+    // measurements overlap; a later Run uses them. OpenGL is not touched. Only for programs
+    // whose X connections are safe on several threads. A build that fails is left for Run to
+    // try again.
+    void Prepare(int count, char** vector);
 
     // The report of this process, made on first use and destroyed at exit.
     static SystemReport& Current();
@@ -30,8 +43,8 @@ public:
     static std::unique_ptr<SystemReport> Replace(std::unique_ptr<SystemReport> report);
 
 protected:
-    // Builds one aggregate with the arguments every section uses.
-    virtual std::unique_ptr<SysInfo> BuildAggregate();
+    // Builds one aggregate with the arguments every section uses, from these sources.
+    virtual std::unique_ptr<SysInfo> BuildAggregate(const SysInfoSources& sources);
 
 private:
     enum Aggregate
@@ -46,6 +59,9 @@ private:
     };
 
     SysInfo& Use(Aggregate which);
+    void Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate);
+    // Makes a rendering context current; false, with the reason in failure, when that fails.
+    bool MakeContextCurrent(wxString& failure);
     void AddOperatingSystem(wxArrayString& lines);
     void AddProcessor(wxArrayString& lines);
     void AddGraphics(wxArrayString& lines);
@@ -57,6 +73,8 @@ private:
     std::unique_ptr<GraphicsSource> m_graphics;
     std::unique_ptr<SysInfo> m_aggregates[AggregateCount];
     std::vector<Aggregate> m_buildOrder;
+    // Set while a run leaves a failed graphics section out: where the reason goes.
+    wxString* m_graphicsFailure = nullptr;
 };
 
 // Appends the report lines that the option letters in vector ask for to lines, through the

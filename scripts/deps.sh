@@ -10,8 +10,10 @@ pkgs=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   at-spi2-core python3-pyatspi dbus-x11 dbus
   xserver-xorg-core xserver-xorg-video-dummy
-  hyperfine poppler-utils
+  hyperfine poppler-utils inxi
+  xorriso genisoimage fuseiso
   util-linux procps iproute2
+  locales e2fsprogs
 )
 missing=()
 for p in "${pkgs[@]}"; do

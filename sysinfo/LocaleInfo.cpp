@@ -39,18 +39,23 @@ size_t BufferSize(LocaleSource::Field field)
 }
 
 // A failed query leaves the field as it was.
+bool Query(LocaleSource& source, uint32_t locale, LocaleSource::Field field, std::string& text)
+{
+    return source.GetLocaleInfo(locale, field, BufferSize(field), text);
+}
+
 void QueryText(LocaleSource& source, uint32_t locale, LocaleSource::Field field, std::string& target)
 {
     std::string text;
-    if (source.GetLocaleInfo(locale, field, text))
-        target = text.substr(0, BufferSize(field) - 1);
+    if (Query(source, locale, field, text))
+        target = text;
 }
 
 void QueryNumber(LocaleSource& source, uint32_t locale, LocaleSource::Field field, int32_t& target)
 {
     std::string text;
-    if (source.GetLocaleInfo(locale, field, text))
-        target = ToInt(text.substr(0, BufferSize(field) - 1));
+    if (Query(source, locale, field, text))
+        target = ToInt(text);
 }
 
 }  // namespace
@@ -90,12 +95,12 @@ void LocaleInfo::Refresh()
     QueryText(source, locale, LocaleSource::CurrencySymbol, m_currencySymbol);
     int32_t timeMarker = 0;
     std::string text;
-    if (source.GetLocaleInfo(locale, LocaleSource::TimeMarker, text)) {
-        timeMarker = ToInt(text.substr(0, BufferSize(LocaleSource::TimeMarker) - 1));
+    if (Query(source, locale, LocaleSource::TimeMarker, text)) {
+        timeMarker = ToInt(text);
         m_hourFormat = HourFormatName(timeMarker);
     }
-    if (source.GetLocaleInfo(locale, LocaleSource::CalendarType, text))
-        m_calendarType = CalendarName(ToInt(text.substr(0, BufferSize(LocaleSource::CalendarType) - 1)));
+    if (Query(source, locale, LocaleSource::CalendarType, text))
+        m_calendarType = CalendarName(ToInt(text));
 
     std::string language;
     const uint32_t length = source.VerLanguageName(source.GetSystemDefaultLangID(), language);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,9 @@ public:
     virtual ~LocaleSource() = default;
     // Input locale handle; its low 16 bits are the locale identifier.
     virtual uint32_t GetKeyboardLayout() = 0;
-    virtual bool GetLocaleInfo(uint32_t locale, Field field, std::string& text) = 0;
+    // At most bufferSize - 1 characters of the text, whole characters of its code page only,
+    // as a buffer of that many characters holds them with its terminator.
+    virtual bool GetLocaleInfo(uint32_t locale, Field field, size_t bufferSize, std::string& text) = 0;
     virtual uint16_t GetSystemDefaultLangID() = 0;
     // Returns the length of the name, 0 on failure.
     virtual uint32_t VerLanguageName(uint16_t langId, std::string& name) = 0;

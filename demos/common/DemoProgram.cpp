@@ -1,5 +1,7 @@
 #include "DemoProgram.h"
 
+#include "StandardDescriptors.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,9 @@ DemoProgram::DemoProgram(const char* name, const char* usage, const DemoOptions&
 
 bool DemoProgram::Start(int* argc, char** argv)
 {
+    // Before the picture file and the display connection take a free number.
+    if (!EnsureStandardDescriptors())
+        return false;
     std::string error;
     if (!m_options.Parse(argc, argv, &error))
     {

@@ -1,4 +1,5 @@
-// The layer's window system on X11 with GLX.
+// The layer's window system on X11 with GLX: connection and events here; windows, contexts
+// and display modes each in a file of their own.
 #ifndef GLWIN_X11_X11PLATFORM_H
 #define GLWIN_X11_X11PLATFORM_H
 
@@ -12,6 +13,39 @@ struct _XDisplay;
 struct __GLXFBConfigRec;
 
 namespace glwin {
+
+// X errors arrive asynchronously; while one lives, errors of the requests made meanwhile are
+// recorded instead of ending the program.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(_XDisplay* display);
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    // Waits for the server's answers; true when one of the trapped requests failed.
+    bool Failed();
+
+    // For the process's error handler.
+    bool Claims(_XDisplay* display, unsigned long serial) const;
+    void Record(int errorCode) { error_ = errorCode; }
+    ErrorTrap* Outer() const { return outer_; }
+    void (*PreviousHandler() const)() { return previous_; }
+
+private:
+    _XDisplay* display_;
+    unsigned long start_;
+    ErrorTrap* outer_;
+    void (*previous_)() = nullptr;
+    int error_ = 0;
+};
+
+// The screen's size in pixels and millimetres, which RandR keeps apart from the modes.
+struct X11ScreenSize {
+    int width = 0;
+    int height = 0;
+    int widthMm = 0;
+    int heightMm = 0;
+};
 
 class X11Platform : public Platform {
 public:
@@ -78,6 +112,7 @@ private:
     unsigned long output_ = 0;
     std::vector<DisplayMode> modes_;
     unsigned long savedMode_ = 0;  // the CRTC's mode before the first switch
+    X11ScreenSize savedScreen_;  // and the screen's size then
     bool modeSwitched_ = false;
 };
 

@@ -2,10 +2,13 @@
 #include "ReportAddress.h"
 #include "ReportOptions.h"
 #include "SiteAddress.h"
+#include "StandardDescriptors.h"
 #include "SystemReport.h"
 #include "ToolOptions.h"
 
 #include <wx/init.h>
+
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -24,7 +27,8 @@ const char usage[] =
     "  --help            this text\n"
     "\n"
     "Letters may be combined (-OP) and written in either case. Graphics, the summary and\n"
-    "the address need an X display with OpenGL.\n";
+    "the address need an X display with OpenGL; without it the other sections are printed,\n"
+    "the summary and the address with an empty renderer, and the status is 1.\n";
 
 bool Write(const wxString& text)
 {
@@ -35,6 +39,11 @@ bool Write(const wxString& text)
 
 int main(int argc, char** argv)
 {
+    // Before the display connection or a probe's file could take a standard number.
+    if (!EnsureStandardDescriptors())
+        return 1;
+    // The probes' display connections are made on several threads at once.
+    XInitThreads();
     const ToolOptions options = ToolOptions::Parse(argc, argv);
     if (!options.error.empty())
     {
@@ -54,14 +63,30 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Without OpenGL every other section is still printed; the layer has said why on the
+    // standard error stream, and the status tells that the report is incomplete.
+    bool graphicsReached = true;
+    SystemReport& report = SystemReport::Current();
+    const auto run = [&](int count, char** vector, wxArrayString& lines) {
+        wxString failure;
+        graphicsReached = report.RunLeavingOutFailedGraphics(count, vector, lines, failure) && graphicsReached;
+    };
+
+    // Every section's facts at once: their processor measurements overlap.
+    std::vector<char*> vector;
+    for (const std::string& option : options.reportOptions)
+        vector.push_back(const_cast<char*>(option.c_str()));
+    std::vector<char*> needed = vector;
+    char summaryOption[] = "-R";
+    if (options.reportAddress)
+        needed.push_back(summaryOption);
+    report.Prepare(static_cast<int>(needed.size()), needed.data());
+
     bool written = true;
-    if (!options.reportOptions.empty())
+    if (!vector.empty())
     {
-        std::vector<char*> vector;
-        for (const std::string& option : options.reportOptions)
-            vector.push_back(const_cast<char*>(option.c_str()));
         wxArrayString lines;
-        RunSystemReport(static_cast<int>(vector.size()), vector.data(), lines);
+        run(static_cast<int>(vector.size()), vector.data(), lines);
         // The summary's six elements come last and carry no line end of their own.
         const bool summary = ReportOptions::Parse(static_cast<int>(vector.size()), vector.data()).summary;
         const size_t summaryStart = summary && lines.GetCount() >= 6 ? lines.GetCount() - 6 : lines.GetCount();
@@ -70,12 +95,12 @@ int main(int argc, char** argv)
     }
     if (options.reportAddress)
     {
-        written = Write(ExperienceReportAddress(wxString::FromUTF8(SiteAddress), RunSystemReport) + "\n") && written;
+        written = Write(ExperienceReportAddress(wxString::FromUTF8(SiteAddress), run) + "\n") && written;
     }
     if (std::fflush(stdout) != 0 || !written)
     {
         std::fputs("sgsysinfo: cannot write the report\n", stderr);
         return 1;
     }
-    return 0;
+    return graphicsReached ? 0 : 1;
 }

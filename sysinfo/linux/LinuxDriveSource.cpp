@@ -58,6 +58,18 @@ bool IsRemovable(const std::string& device)
     return ReadFlag(dir + "/../removable");
 }
 
+// The same block device may be named in more than one way; other sources by their text.
+std::string DeviceKey(const std::string& device)
+{
+    struct stat info {};
+    if (stat(device.c_str(), &info) == 0 && S_ISBLK(info.st_mode)) {
+        char key[48];
+        std::snprintf(key, sizeof key, "block %u:%u", major(info.st_rdev), minor(info.st_rdev));
+        return key;
+    }
+    return device;
+}
+
 }  // namespace
 
 bool LinuxDriveSource::OpenKernel() { return true; }
@@ -95,6 +107,29 @@ uint32_t LinuxDriveSource::SerialFromUuid(const std::string& uuid)
     return serial;
 }
 
+std::string LinuxDriveSource::EscapedRoot(const std::string& folder)
+{
+    std::string root;
+    for (const char c : folder) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '\\') {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\%03o", byte);
+            root += escape;
+        } else {
+            root += c;
+        }
+    }
+    return root;
+}
+
+bool LinuxDriveSource::Covers(const std::string& upper, const std::string& lower)
+{
+    if (upper == lower || upper == "/")
+        return true;
+    return lower.size() > upper.size() && lower.compare(0, upper.size(), upper) == 0 && lower[upper.size()] == '/';
+}
+
 std::vector<std::string> LinuxDriveSource::GetMountRoots()
 {
     m_mounts.clear();
@@ -102,38 +137,60 @@ std::vector<std::string> LinuxDriveSource::GetMountRoots()
     FILE* table = setmntent("/proc/self/mounts", "r");
     if (!table)
         return roots;
-    std::set<std::string> devices;
+    struct Entry {
+        std::string device;
+        std::string folder;
+        std::string type;
+    };
+    std::vector<Entry> entries;
     mntent entry {};
     char buffer[4096];
     while (getmntent_r(table, &entry, buffer, sizeof buffer)) {
-        const std::string device = entry.mnt_fsname ? entry.mnt_fsname : "";
-        const std::string root = entry.mnt_dir ? entry.mnt_dir : "";
-        const std::string type = entry.mnt_type ? entry.mnt_type : "";
-        // One entry per device (the first mount of it); virtual file systems share names like "tmpfs".
-        const bool realSource = device.compare(0, 1, "/") == 0 || Classify(device, type) == 4;
-        if (realSource && !devices.insert(device).second)
-            continue;
-        // A folder mounted over again shows the later mount, in the earlier place.
-        if (!m_mounts.count(root))
-            roots.push_back(root);
-        m_mounts[root] = Mount{device, type};
+        entries.push_back(Entry{entry.mnt_fsname ? entry.mnt_fsname : "", entry.mnt_dir ? entry.mnt_dir : "",
+                                entry.mnt_type ? entry.mnt_type : ""});
     }
     endmntent(table);
+
+    std::set<std::string> devices;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        // A later mount at the same folder or above it hides this one.
+        bool covered = false;
+        for (size_t j = i + 1; j < entries.size() && !covered; ++j)
+            covered = Covers(entries[j].folder, e.folder);
+        if (covered)
+            continue;
+        // One entry per device, at its first mount that can be reached; virtual file systems share
+        // names like "tmpfs" and are no drives anyway.
+        const bool realSource = e.device.compare(0, 1, "/") == 0 || Classify(e.device, e.type) == 4;
+        if (realSource && !devices.insert(DeviceKey(e.device)).second)
+            continue;
+        const std::string root = EscapedRoot(e.folder);
+        if (m_mounts.count(root))
+            continue;
+        roots.push_back(root);
+        m_mounts[root] = Mount{e.device, e.type, e.folder};
+    }
     return roots;
+}
+
+const LinuxDriveSource::Mount* LinuxDriveSource::Find(const std::string& root) const
+{
+    const auto found = m_mounts.find(root);
+    return found == m_mounts.end() ? nullptr : &found->second;
 }
 
 int32_t LinuxDriveSource::GetDriveType(const std::string& root)
 {
-    const auto found = m_mounts.find(root);
-    if (found == m_mounts.end())
-        return 1;
-    return Classify(found->second.device, found->second.type);
+    const Mount* mount = Find(root);
+    return mount ? Classify(mount->device, mount->type) : 1;
 }
 
 bool LinuxDriveSource::GetDiskFreeSpaceEx(const std::string& root, uint64_t& totalBytes, uint64_t& totalFreeBytes)
 {
+    const Mount* mount = Find(root);
     struct statvfs info {};
-    if (statvfs(root.c_str(), &info) != 0)
+    if (!mount || statvfs(mount->folder.c_str(), &info) != 0)
         return false;
     const uint64_t unit = info.f_frsize ? info.f_frsize : info.f_bsize;
     totalBytes = uint64_t(info.f_blocks) * unit;
@@ -149,14 +206,14 @@ bool LinuxDriveSource::GetDiskFreeSpace(const std::string&, uint32_t&, uint32_t&
 bool LinuxDriveSource::GetVolumeInformation(const std::string& root, std::string& volumeName,
                                             uint32_t& serialNumber, std::string& fileSystemName)
 {
-    const auto found = m_mounts.find(root);
-    if (found == m_mounts.end())
+    const Mount* mount = Find(root);
+    if (!mount)
         return false;
-    fileSystemName = found->second.type;
+    fileSystemName = mount->type;
     volumeName.clear();
     serialNumber = 0;
     // Label and id only where the device can be read.
-    blkid_probe probe = blkid_new_probe_from_filename(found->second.device.c_str());
+    blkid_probe probe = blkid_new_probe_from_filename(mount->device.c_str());
     if (!probe)
         return true;
     blkid_probe_enable_superblocks(probe, 1);

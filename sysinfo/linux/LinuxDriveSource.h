@@ -26,11 +26,19 @@ public:
     static int32_t Classify(const std::string& device, const std::string& type);
     // The first eight hex digits of a volume id, as a number (a FAT id gives its serial).
     static uint32_t SerialFromUuid(const std::string& uuid);
+    // A mount folder as a root: control characters and the backslash written the way the mount
+    // table writes them ("\012"), so that a root stays on one line.
+    static std::string EscapedRoot(const std::string& folder);
+    // Whether a mount at folder upper hides one at folder lower.
+    static bool Covers(const std::string& upper, const std::string& lower);
 
 private:
     struct Mount {
         std::string device;
         std::string type;
+        std::string folder;
     };
+    const Mount* Find(const std::string& root) const;
+    // Reachable mounts by root.
     std::map<std::string, Mount> m_mounts;
 };

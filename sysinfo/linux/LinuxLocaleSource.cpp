@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -61,31 +63,61 @@ int LinuxLocaleSource::CodePage(const std::string& codeset)
         const char* name;
         int page;
     } pages[] = {
-        {"UTF-8", 65001},        {"UTF8", 65001},       {"ANSI_X3.4-1968", 20127}, {"ASCII", 20127},
-        {"ISO-8859-15", 28605},  {"KOI8-R", 20866},     {"KOI8-U", 21866},         {"EUC-JP", 20932},
-        {"SHIFT_JIS", 932},      {"GB2312", 936},       {"GBK", 936},              {"GB18030", 54936},
-        {"BIG5", 950},           {"EUC-KR", 51949},     {"TIS-620", 874},          {"CP1251", 1251},
-        {"CP1252", 1252},        {"CP1255", 1255},      {"CP1256", 1256},
+        {"UTF-8", 65001},  {"UTF8", 65001},   {"ANSI_X3.4-1968", 20127}, {"ASCII", 20127}, {"KOI8-R", 20866},
+        {"KOI8-U", 21866}, {"EUC-JP", 20932}, {"SHIFT_JIS", 932},        {"SJIS", 932},    {"GB2312", 936},
+        {"GBK", 936},      {"GB18030", 54936}, {"BIG5", 950},            {"EUC-KR", 51949}, {"EUC-TW", 51950},
+        {"TIS-620", 874},
     };
     for (const auto& entry : pages) {
         if (name == entry.name)
             return entry.page;
     }
-    // ISO-8859-1 to -9: 28591 to 28599.
-    if (name.size() == 10 && name.compare(0, 9, "ISO-8859-") == 0 && name[9] >= '1' && name[9] <= '9')
-        return 28590 + (name[9] - '0');
+    // The number after a prefix, when all that follows is one to five digits.
+    const auto numberAfter = [&name](const char* prefix) {
+        const std::string start = prefix;
+        if (name.compare(0, start.size(), start) != 0 || name.size() == start.size() || name.size() > start.size() + 5)
+            return -1;
+        int number = 0;
+        for (size_t i = start.size(); i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9')
+                return -1;
+            number = number * 10 + (name[i] - '0');
+        }
+        return number;
+    };
+    // Every part of ISO 8859 (there is no part 12): 28590 plus the part, but Thai (part 11)
+    // is Windows' own Thai page.
+    const int part = numberAfter("ISO-8859-");
+    if (part == 11)
+        return 874;
+    if (part >= 1 && part <= 16 && part != 12)
+        return 28590 + part;
+    // Windows' own pages: CP1250 to CP1258.
+    const int windows = numberAfter("CP");
+    if (windows >= 1250 && windows <= 1258)
+        return windows;
     return 0;
 }
 
 bool LinuxLocaleSource::Uses24Hour(const std::string& timeFormat)
 {
-    for (size_t i = 0; i + 1 < timeFormat.size(); ++i) {
+    for (size_t i = 0; i < timeFormat.size(); ++i) {
         if (timeFormat[i] != '%')
             continue;
-        const char c = timeFormat[i + 1];
+        // strftime's flags and field width, then the E or O modifier, come before the conversion.
+        size_t at = i + 1;
+        while (at < timeFormat.size() && std::strchr("_-0^#", timeFormat[at]) && timeFormat[at] != '\0')
+            ++at;
+        while (at < timeFormat.size() && timeFormat[at] >= '0' && timeFormat[at] <= '9')
+            ++at;
+        if (at < timeFormat.size() && (timeFormat[at] == 'E' || timeFormat[at] == 'O'))
+            ++at;
+        if (at >= timeFormat.size())
+            return false;
+        const char c = timeFormat[at];
         if (c == 'H' || c == 'k' || c == 'R' || c == 'T')
             return true;
-        ++i;
+        i = at;
     }
     return false;
 }
@@ -125,9 +157,38 @@ locale_t LinuxLocaleSource::UserLocale()
 
 uint32_t LinuxLocaleSource::GetKeyboardLayout() { return 0; }
 
-bool LinuxLocaleSource::GetLocaleInfo(uint32_t, Field field, std::string& text)
+std::string LinuxLocaleSource::LeadingCharacters(const std::string& text, size_t count, locale_t locale)
+{
+    if (!locale)
+        return text.substr(0, count);
+    // mbrlen reads the thread's locale.
+    const locale_t previous = uselocale(locale);
+    std::mbstate_t state{};
+    size_t at = 0;
+    for (size_t characters = 0; characters < count && at < text.size(); ++characters) {
+        const size_t length = std::mbrlen(text.data() + at, text.size() - at, &state);
+        if (length == 0 || length == static_cast<size_t>(-1) || length == static_cast<size_t>(-2)) {
+            state = std::mbstate_t{};
+            ++at;
+        } else {
+            at += length;
+        }
+    }
+    uselocale(previous);
+    return text.substr(0, at);
+}
+
+bool LinuxLocaleSource::GetLocaleInfo(uint32_t, Field field, size_t bufferSize, std::string& text)
 {
     const locale_t locale = UserLocale();
+    if (!Text(locale, field, text))
+        return false;
+    text = LeadingCharacters(text, bufferSize > 0 ? bufferSize - 1 : 0, locale);
+    return true;
+}
+
+bool LinuxLocaleSource::Text(locale_t locale, Field field, std::string& text)
+{
     switch (field) {
     case DefaultAnsiCodePage:
     case DefaultOemCodePage:

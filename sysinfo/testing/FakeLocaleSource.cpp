@@ -6,14 +6,15 @@ uint32_t FakeLocaleSource::GetKeyboardLayout()
     return keyboardLayout;
 }
 
-bool FakeLocaleSource::GetLocaleInfo(uint32_t locale, Field field, std::string& text)
+bool FakeLocaleSource::GetLocaleInfo(uint32_t locale, Field field, size_t bufferSize, std::string& text)
 {
     queriedLocales.push_back(locale);
     queriedFields.push_back(field);
+    bufferSizes[field] = bufferSize;
     const auto found = texts.find(field);
     if (found == texts.end())
         return false;
-    text = found->second;
+    text = found->second.substr(0, bufferSize > 0 ? bufferSize - 1 : 0);
     return true;
 }
 

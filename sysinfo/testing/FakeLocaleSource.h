@@ -8,11 +8,12 @@
 #include "CallLog.h"
 #include "LocaleSource.h"
 
-// Locale texts by field; a field without a text fails its query. Logs "locale".
+// Locale texts by field in a single-byte code page, cut to the buffer; a field without a text
+// fails its query. Logs "locale".
 class FakeLocaleSource : public LocaleSource {
 public:
     uint32_t GetKeyboardLayout() override;
-    bool GetLocaleInfo(uint32_t locale, Field field, std::string& text) override;
+    bool GetLocaleInfo(uint32_t locale, Field field, size_t bufferSize, std::string& text) override;
     uint16_t GetSystemDefaultLangID() override;
     uint32_t VerLanguageName(uint16_t langId, std::string& name) override;
     bool GetTimeZoneStandardName(std::string& name) override;
@@ -27,5 +28,6 @@ public:
     std::string timeZone;
     std::vector<uint32_t> queriedLocales;
     std::vector<Field> queriedFields;
+    std::map<Field, size_t> bufferSizes;
     CallLog* log = nullptr;
 };

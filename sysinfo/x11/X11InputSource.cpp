@@ -52,7 +52,11 @@ void X11InputSource::QueryMouse(MouseFacts& facts)
     int numerator = 0, denominator = 0, threshold = 0;
     XGetPointerControl(display, &numerator, &denominator, &threshold);
     facts.firstThreshold = threshold;
-    facts.acceleration = denominator != 0 ? numerator / denominator : 0;
+    // X multiplies pointer motion beyond the threshold by numerator / denominator; Windows' level
+    // multiplies it too, by 2 at level 1 and by up to 4 at level 2 (it doubles beyond each of its two
+    // thresholds). The nearest whole factor (halves up) keeps that meaning: 1 is no acceleration,
+    // 2 is level 1, 4 or more what level 2 gives at most.
+    facts.acceleration = numerator > 0 && denominator > 0 ? (2 * numerator + denominator) / (2 * denominator) : 0;
     unsigned char map[32] = {};
     const int buttons = XGetPointerMapping(display, map, sizeof map);
     facts.buttonsSwapped = buttons >= 1 && map[0] == 3;

@@ -34,6 +34,23 @@ class GameModeDemoTest(unittest.TestCase):
     def test_mode_is_restored_after_a_close_request(self):
         self.run_in_game_mode(["--mode", "width~700 height>=480"], "800x600", demo.send_close)
 
+    def test_a_larger_mode_enlarges_the_screen_and_the_smallest_comes_back(self):
+        demo.x("xrandr", "-s", "640x480")
+        try:
+            self.assertEqual(self.server.current_mode(), "640x480")
+            process = demo.start("demo_fullscreen", ["--mode", "1024x768", "--seconds", "5"])
+            window = demo.layer_window(process)
+            self.assertTrue(demo.is_globe(demo.wait_for_globe(window)))
+            self.assertEqual(self.server.current_mode(), "1024x768")
+            facts = demo.harness.window_facts(window)
+            self.assertEqual((facts["Width"], facts["Height"]), ("1024", "768"))
+            status, _, err = demo.finish(process)
+            self.assertEqual((status, err), (0, ""))
+            self.assertEqual(self.server.current_mode(), "640x480")
+            self.assertIn("current 640 x 480", demo.x("xrandr"))
+        finally:
+            demo.x("xrandr", "-s", "1024x768")
+
     def test_a_mode_string_that_matches_nothing_keeps_the_display(self):
         process = demo.start("demo_fullscreen", ["--mode", "2048x1536", "--seconds", "4"])
         window = demo.layer_window(process)

@@ -90,6 +90,10 @@ TEST(GameModeString, ChoosesTheModeTheCriteriaDescribe)
          "GLUT: Warning in (unamed): Unrecognized game mode string word: @60@60 (ignoring)\n\n"
          "GLUT: Warning in (unamed): Unrecognized game mode string word: widthy=640 (ignoring)\n\n"},
         {":32 width=0x400", "1024x768:32@75", ""},
+        // Criteria that every mode meets, with scores far below zero.
+        {"width<=40000", "1280x1024:32@60", ""},
+        {"hertz<=100000", "1024x768:32@75", ""},
+        {"width<=40000 height<=768", "1024x768:16@60", ""},
     };
     for (const auto& c : cases) {
         ChildResult result = RunChild([&c] {
@@ -170,6 +174,21 @@ TEST(GameMode, BeforeAnyWindowTheSizeIsZero)
         Note("entered %d size %d x %d", n, Layer().gameModeWindow->width, Layer().gameModeWindow->height);
     });
     EXPECT_EQ(result.notes, "entered 2 size 0 x 0\n");
+}
+
+// Before any window, with the display's own modes (Xvfb offers its one screen size).
+TEST(GameModeString, BeforeTheFirstWindowTheRealModesAreUsed)
+{
+    ChildResult result = RunChild([] {
+        glutGameModeString("width>=400");
+        NoteChoice();
+        Note("window %d", glutCreateWindow("w"));
+        glutGameModeString("width>=400");
+        NoteChoice();
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.notes, "1280x1024:24@60\nwindow 2\n1280x1024:24@60\n");
+    EXPECT_EQ(result.err, "");
 }
 
 unsigned long CrtcTimestamp(Display* display)

@@ -384,4 +384,41 @@ TEST(LayerWindows, HostEventApiWatchesTheLayersConnection)
     EXPECT_EQ(result.notes, "before: -1\nafter: valid 1\ndispatched\n");
 }
 
+// In the launcher the toolkit has a connection of its own; its errors are not the layer's, even
+// when they arrive while the layer checks a request of its own.
+TEST(LayerWindows, ErrorTrapTakesOnlyTheErrorsOfItsConnection)
+{
+    ChildResult result = RunChild([] {
+        glutCreateWindow("w");
+        Display* layer = static_cast<glwin::X11Platform&>(glwin::LayerPlatform()).XDisplay();
+        Display* toolkit = XOpenDisplay(nullptr);
+        XSetErrorHandler([](Display*, XErrorEvent* event) {
+            Note("toolkit's handler: error %d", event->error_code);
+            return 0;
+        });
+        // The toolkit's requests are numbered well past the layer's.
+        for (int i = 0; i < 5000; ++i) XNoOp(toolkit);
+        XSync(toolkit, False);
+        const Window bogus = 0x1fffffff;
+        {
+            glwin::ErrorTrap trap(layer);
+            XMapWindow(toolkit, bogus);
+            XSync(toolkit, False);
+            Note("layer's trap failed %d", trap.Failed());
+        }
+        {
+            glwin::ErrorTrap trap(layer);
+            XMapWindow(layer, bogus);
+            Note("layer's own error: failed %d", trap.Failed());
+        }
+        XMapWindow(toolkit, bogus);
+        XSync(toolkit, False);
+    });
+    ExpectCleanExit(result);
+    EXPECT_EQ(result.notes,
+              "toolkit's handler: error 3\nlayer's trap failed 0\n"
+              "layer's own error: failed 1\n"
+              "toolkit's handler: error 3\n");
+}
+
 }  // namespace

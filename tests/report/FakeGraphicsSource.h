@@ -4,20 +4,30 @@
 
 #include <GL/gl.h>
 
-// Fixed renderer and extension texts (null for none); counts the windows made current.
+#include <string>
+
+// Fixed renderer and extension texts (null for none); counts the windows made current. While
+// *failure is not empty, no context can be made current and that is the reason given.
 class FakeGraphicsSource : public GraphicsSource
 {
 public:
-    FakeGraphicsSource(const char* renderer, const char* extensions, int* windows)
-        : m_renderer(renderer), m_extensions(extensions), m_windows(windows)
+    FakeGraphicsSource(const char* renderer, const char* extensions, int* windows, const std::string* failure = nullptr)
+        : m_renderer(renderer), m_extensions(extensions), m_windows(windows), m_failure(failure)
     {
     }
 
-    void MakeContextCurrent() override { ++*m_windows; }
+    void MakeContextCurrent() override
+    {
+        m_current = false;
+        if (m_failure && !m_failure->empty())
+            throw GraphicsUnavailable(*m_failure);
+        ++*m_windows;
+        m_current = true;
+    }
 
     const char* GetString(unsigned int name) override
     {
-        if (*m_windows == 0)
+        if (!m_current)
             return nullptr;
         return name == GL_RENDERER ? m_renderer : name == GL_EXTENSIONS ? m_extensions : nullptr;
     }
@@ -26,4 +36,6 @@ private:
     const char* m_renderer;
     const char* m_extensions;
     int* m_windows;
+    const std::string* m_failure;
+    bool m_current = false;
 };

@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "PlatformSourceSet.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -17,7 +24,7 @@ class FakeReport : public SystemReport
 {
 public:
     FakeReport(FakeMachine& machine, const char* renderer, const char* extensions, std::vector<int>* destroyed = nullptr)
-        : SystemReport(std::make_unique<FakeGraphicsSource>(renderer, extensions, &windows)),
+        : SystemReport(std::make_unique<FakeGraphicsSource>(renderer, extensions, &windows, &graphicsFailure)),
           m_machine(machine),
           m_destroyed(destroyed)
     {
@@ -43,12 +50,13 @@ public:
     }
 
     int windows = 0;
+    std::string graphicsFailure;
     int builds = 0;
     int failures = 0;
     wxArrayString lines;
 
 protected:
-    std::unique_ptr<SysInfo> BuildAggregate() override
+    std::unique_ptr<SysInfo> BuildAggregate(const SysInfoSources&) override
     {
         if (failures > 0)
         {
@@ -247,6 +255,47 @@ TEST_F(SystemReportTest, SummaryIsSixElementsWithoutLineEnds)
     EXPECT_EQ(report.builds, 1);
 }
 
+TEST_F(SystemReportTest, WithoutOpenGLEverythingElseIsReported)
+{
+    FakeReport report(machine, "R", "E");
+    report.graphicsFailure = "GLUT: Fatal Error in (unamed): cannot open display \"\".";
+    const std::string graphics = "------------------------------------\n"
+                                 "GRAPHICS INFORMATION\n"
+                                 "------------------------------------\n"
+                                 "GLUT: Fatal Error in (unamed): cannot open display \"\".\n"
+                                 "\n";
+    // In the configuration window the reason stands in place of renderer and extensions.
+    EXPECT_EQ(report.Lines({"-OGM"}), osSection + graphics + memorySection);
+    const wxArrayString summary = report.Elements({"-R"});
+    ASSERT_EQ(summary.GetCount(), 6u);
+    EXPECT_EQ(summary[0], "Microsoft Windows XP Service Pack 1 (Build 2600)");
+    EXPECT_EQ(summary[4], "");
+    EXPECT_EQ(summary[5], "512 MB");
+
+    // The command-line form leaves the section out and hands the reason back.
+    std::string options = "-OGMR";
+    char* vector[] = {&options[0]};
+    wxArrayString lines;
+    wxString failure = "stale";
+    EXPECT_FALSE(report.RunLeavingOutFailedGraphics(1, vector, lines, failure));
+    EXPECT_EQ(failure, "GLUT: Fatal Error in (unamed): cannot open display \"\".");
+    std::string joined;
+    for (const wxString& line : lines)
+        joined += line.utf8_string();
+    EXPECT_EQ(joined, std::string(osSection) + memorySection
+                          + "Microsoft Windows XP Service Pack 1 (Build 2600)Starglass  Test CPU 800 800 MHz2512 MB");
+    EXPECT_EQ(lines.GetCount(), 5u + 10u + 6u);
+
+    // Once OpenGL answers again, so does the report; the reason is cleared.
+    report.graphicsFailure.clear();
+    lines.Clear();
+    EXPECT_TRUE(report.RunLeavingOutFailedGraphics(1, vector, lines, failure));
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(lines[5], "------------------------------------\n");
+    EXPECT_EQ(lines.Last(), "512 MB");
+    EXPECT_EQ(report.windows, 2);
+}
+
 struct OptionCase
 {
     std::vector<std::string> options;
@@ -343,5 +392,111 @@ TEST_F(SystemReportTest, FailedBuildIsTriedAgainAndAggregatesDieInReverseOrder)
         EXPECT_TRUE(destroyed.empty());
     }
     EXPECT_EQ(destroyed, (std::vector<int>{3, 2, 1}));
+}
+
+// Builds only when every expected build has begun at the same time; each records the
+// sources it was given and the thread it ran on. One build may be made to fail.
+class MeetingReport : public SystemReport
+{
+public:
+    MeetingReport(FakeMachine& machine, int expected)
+        : SystemReport(std::make_unique<FakeGraphicsSource>("R", "E", &windows)), m_machine(machine), m_expected(expected)
+    {
+    }
+
+    int windows = 0;
+    int builds = 0;
+    bool allMet = true;
+    bool failOne = false;
+    std::set<std::thread::id> threads;
+    std::vector<SysInfoSources> sources;
+
+protected:
+    std::unique_ptr<SysInfo> BuildAggregate(const SysInfoSources& given) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_arrived;
+        m_met.notify_all();
+        // Generous: the machine may be loaded; a build that waits in vain means no overlap.
+        if (!m_met.wait_for(lock, std::chrono::seconds(60), [this] { return m_arrived >= m_expected; }))
+            allMet = false;
+        threads.insert(std::this_thread::get_id());
+        sources.push_back(given);
+        if (failOne)
+        {
+            failOne = false;
+            throw std::runtime_error("probe failed");
+        }
+        ++builds;
+        const bool measure = true;
+        const int32_t kinds = 3, major = 2, minor = 0;
+        // The fakes are shared: one build at a time touches them.
+        return std::make_unique<SysInfo>(measure, kinds, major, minor, m_machine.Sources());
+    }
+
+private:
+    FakeMachine& m_machine;
+    int m_expected;
+    int m_arrived = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_met;
+};
+
+TEST_F(SystemReportTest, PrepareBuildsTheNeededAggregatesTogetherAndRunUsesThem)
+{
+    MeetingReport report(machine, 5);
+    std::string all = "-A";
+    char* vector[] = {&all[0]};
+    report.Prepare(1, vector);
+    EXPECT_TRUE(report.allMet);
+    EXPECT_EQ(report.builds, 5);
+    EXPECT_EQ(report.threads.size(), 5u);
+    EXPECT_EQ(report.threads.count(std::this_thread::get_id()), 0u);
+    EXPECT_EQ(report.windows, 0);
+
+    // Run finds them built; the summary alone is still to come.
+    wxArrayString lines;
+    report.Run(1, vector, lines);
+    EXPECT_EQ(report.builds, 5);
+    EXPECT_EQ(report.windows, 1);
+    std::string summary = "-AR";
+    char* withSummary[] = {&summary[0]};
+    report.Prepare(1, withSummary);
+    EXPECT_EQ(report.builds, 6);
+
+    // A build that fails is tried again by Run, whose caller sees a second failure.
+    MeetingReport failing(machine, 2);
+    failing.failOne = true;
+    std::string two = "-OM";
+    char* twoSections[] = {&two[0]};
+    failing.Prepare(1, twoSections);
+    EXPECT_EQ(failing.builds, 1);
+    wxArrayString more;
+    failing.Run(1, twoSections, more);
+    EXPECT_EQ(failing.builds, 2);
+    EXPECT_EQ(more.GetCount(), 5u + 10u);
+}
+
+TEST(PlatformSourceSet, GivesEachThreadItsOwnPlatformSourcesAndKeepsFakes)
+{
+    const SysInfoSources shared = SysInfoSources::Platform();
+    PlatformSourceSet first, second;
+    const SysInfoSources a = first.Replacing(shared), b = second.Replacing(shared);
+    const void* sharedMembers[] = {shared.cpuid, shared.processor, shared.timer, shared.version, shared.memory,
+                                   shared.drives, shared.sockets, shared.wave, shared.input, shared.locale};
+    const void* aMembers[] = {a.cpuid, a.processor, a.timer, a.version, a.memory, a.drives, a.sockets, a.wave, a.input, a.locale};
+    const void* bMembers[] = {b.cpuid, b.processor, b.timer, b.version, b.memory, b.drives, b.sockets, b.wave, b.input, b.locale};
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_NE(aMembers[i], nullptr) << i;
+        EXPECT_NE(aMembers[i], sharedMembers[i]) << i;
+        EXPECT_NE(aMembers[i], bMembers[i]) << i;
+    }
+    FakeMachine machine;
+    SysInfoSources mixed = shared;
+    mixed.drives = machine.Sources().drives;
+    const SysInfoSources replaced = first.Replacing(mixed);
+    EXPECT_EQ(replaced.drives, machine.Sources().drives);
+    EXPECT_EQ(replaced.memory, a.memory);
 }
 }

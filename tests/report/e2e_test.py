@@ -14,12 +14,37 @@ SITE = os.environ["SG_SITE_ADDRESS"]
 TABS = ["Operating System", "Processor", "Graphics", "Memory", "Hard Drives", "Socket"]
 
 
+_accessibility = None
+
+
+def shared_accessibility():
+    """One accessibility registry for the whole session bus, whatever display each class uses."""
+    global _accessibility
+    if _accessibility is None:
+        _accessibility = harness.Accessibility()
+    return _accessibility
+
+
+def tearDownModule():
+    if _accessibility:
+        _accessibility.close()
+
+
 def overview_windows():
     return harness.x("xdotool", "search", "--onlyvisible", "--name", "^System Overview$").split()
 
 
 class ConfigurationAndReport(harness.LauncherTestCase):
     ACCESSIBLE = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = harness.Display()
+        cls.a11y = shared_accessibility()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
 
     def setUp(self):
         super().setUp()
@@ -95,6 +120,75 @@ class ConfigurationAndReport(harness.LauncherTestCase):
         renderer = re.search(r"^OpenGL renderer string: (.*)$",
                              subprocess.run(["glxinfo"], capture_output=True, text=True).stdout, re.M).group(1)
         self.assertIn("glrenderer=" + renderer.replace(" ", "%20") + "%26amp;mem=", address)
+
+
+class WithoutOpenGL:
+    """The launcher where the layer cannot make a rendering context: the configuration window and the
+    experience report still work, the Graphics tab tells why."""
+
+    test_tabs_fill_from_the_report_and_escape_or_close_bring_the_main_window_back = None
+    test_report_your_experience_opens_the_report_address_with_the_window_away = None
+
+    def test_graphics_tab_shows_why_and_the_report_goes_without_the_renderer(self):
+        window = self.open_overview()
+        harness.wait_for(lambda: self.nodes("page tab"), what="the tabs")
+        self.nodes("page tab list")[0].querySelection().selectChild(2)
+        graphics = harness.wait_for(
+            lambda: next((t for t in self.texts() if "GRAPHICS INFORMATION" in t), None), timeout=60,
+            what="the Graphics text")
+        self.assertRegex(graphics, r"^-{36}\nGRAPHICS INFORMATION\n-{36}\nGLUT: Fatal Error in \S+: "
+                         + re.escape(self.REASON) + r"\n\n$")
+        # The other tabs still fill.
+        self.nodes("page tab list")[0].querySelection().selectChild(3)
+        harness.wait_for(lambda: any(t.startswith("------------------\nMEMORY INFORMATION\n") for t in self.texts()),
+                         timeout=60, what="the Memory text")
+        self.launcher.key(window, "Escape")
+        self.launcher.wait_mapped()
+
+        self.a11y.press(self.a11y.button(self.app, "Report Your Experience"))
+        harness.wait_for(self.cd.records, timeout=60, what="the opener")
+        self.launcher.wait_mapped()
+        address = re.fullmatch(r"opener IsUnMapped \[(.*)\]", self.cd.records()[0]).group(1)
+        self.assertRegex(address, r"%26amp;cpu=\S+%26amp;cpuspeed=\S+%26amp;ncpu=\d+%26amp;glrenderer=%26amp;mem=\d")
+        self.assertIsNone(self.launcher.process.poll())
+
+
+class DisplayWithoutGlx(harness.Display):
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+             "-extension", "GLX"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+        os.environ["DISPLAY"] = self.name
+
+
+class NoGlx(WithoutOpenGL, ConfigurationAndReport):
+    REASON = "pixel format with necessary capabilities not found."
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = DisplayWithoutGlx()
+        cls.a11y = shared_accessibility()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+
+class IndirectRenderingRefused(WithoutOpenGL, ConfigurationAndReport):
+    """As over ssh -X: the server has GLX but refuses indirect contexts."""
+    REASON = "failed to create OpenGL rendering context."
+
+    def setUp(self):
+        os.environ["LIBGL_ALWAYS_INDIRECT"] = "1"
+        self.addCleanup(os.environ.pop, "LIBGL_ALWAYS_INDIRECT", None)
+        super().setUp()
 
 
 if __name__ == "__main__":

@@ -8,11 +8,34 @@ import unittest
 TOOL = sys.argv.pop(1)
 
 
-def run(*arguments, display=True):
+def run(*arguments, display=True, env_extra=None):
     env = dict(os.environ)
-    if not display:
+    if display is False:
         env.pop("DISPLAY", None)
+    elif isinstance(display, str):
+        env["DISPLAY"] = display
+    env.update(env_extra or {})
     return subprocess.run([TOOL, *arguments], capture_output=True, env=env, timeout=120)
+
+
+class DisplayWithoutGlx:
+    """A private Xvfb without the GLX extension."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
+             "-extension", "GLX"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        return ":" + number
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
 
 
 class CommandLine(unittest.TestCase):
@@ -46,13 +69,39 @@ class CommandLine(unittest.TestCase):
         self.assertIn("\n\n------------------\nMEMORY INFORMATION\n------------------\nTotal:         ", text)
         self.assertTrue(text.endswith("\n\n"))
 
-    def test_opengl_sections_without_display_end_with_the_layer_fatal_error(self):
-        for arguments in (("-G",), ("-R",), ("--report-address",), ("-A",)):
-            with self.subTest(arguments=arguments):
-                result = run(*arguments, display=False)
-                self.assertEqual(result.returncode, 1)
-                self.assertRegex(result.stderr.decode("utf-8", "replace"), r"^GLUT: Fatal Error in \S+: ")
-                self.assertNotIn(b"GRAPHICS INFORMATION", result.stdout)
+    def test_without_opengl_every_other_section_is_printed_and_the_status_is_1(self):
+        with DisplayWithoutGlx() as no_glx:
+            setups = [
+                ("no display", dict(display=False), "cannot open display"),
+                ("no GLX", dict(display=no_glx), ""),
+                ("indirect rendering refused", dict(env_extra={"LIBGL_ALWAYS_INDIRECT": "1"}), ""),
+            ]
+            for name, how, reason in setups:
+                with self.subTest(setup=name):
+                    result = run("-O", "-G", "-R", **how)
+                    self.assertEqual(result.returncode, 1)
+                    stderr = result.stderr.decode("utf-8", "replace")
+                    self.assertRegex(stderr, r"^GLUT: Fatal Error in \S+: .*" + reason)
+                    text = result.stdout.decode("utf-8")
+                    self.assertTrue(text.startswith("--------------\nOS INFORMATION\n--------------\nOS:  "))
+                    self.assertNotIn("GRAPHICS INFORMATION", text)
+                    # The summary keeps its six lines; only the renderer is missing.
+                    lines = text.split("\n")
+                    summary = lines[-7:-1]
+                    self.assertEqual(lines[-1], "")
+                    self.assertEqual(summary[4], "")
+                    self.assertRegex(summary[5], r"^\d")
+                    self.assertEqual(lines[3], "OS:             " + summary[0])
+
+                    everything = run("-A", **how)
+                    self.assertEqual(everything.returncode, 1)
+                    for title in (b"OS", b"PROCESSOR", b"MEMORY", b"HARD DRIVE", b"SOCKET"):
+                        self.assertIn(b"\n" + title + b" INFORMATION\n", everything.stdout)
+                    self.assertNotIn(b"GRAPHICS", everything.stdout)
+
+                    address = run("--report-address", **how)
+                    self.assertEqual(address.returncode, 1)
+                    self.assertIn(b"%26amp;glrenderer=%26amp;mem=", address.stdout)
 
 
 if __name__ == "__main__":

@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sched.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstddef>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <fstream>
@@ -27,34 +20,6 @@
 #include "ToolOutput.h"
 
 namespace {
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had)
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
 
 TEST(NoDisplay, KeyboardZeroAndMouseAbsent)
 {
@@ -72,7 +37,9 @@ TEST(NoDisplay, KeyboardZeroAndMouseAbsent)
     }
 }
 
-// xset reports what the probes read through their own connection.
+// xset sets the pointer and reports what the probes read through their own connection; the
+// acceleration is the nearest whole factor (xset m 7/2 reads 4). One test: the cases change the
+// display's settings one after the other.
 TEST(WithDisplay, SettingsMatchXset)
 {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
@@ -83,25 +50,39 @@ TEST(WithDisplay, SettingsMatchXset)
     if (!holder)
         GTEST_SKIP() << "cannot open the display";
     const std::unique_ptr<Display, int (*)(Display*)> held(holder, XCloseDisplay);
-    const std::string query = ToolOutput({"xset", "q"});
-    if (query.empty())
-        GTEST_SKIP() << "xset cannot reach the display";
-    const KeyboardInfo keyboard(SysInfoSources::Platform());
-    const MouseInfo mouse(SysInfoSources::Platform());
-    EXPECT_TRUE(mouse.IsMousePresent());
-    int delay = 0, rate = 0, numerator = 0, denominator = 0, threshold = 0;
-    const size_t repeat = query.find("auto repeat delay:");
-    ASSERT_NE(std::string::npos, repeat) << query;
-    ASSERT_EQ(2, std::sscanf(query.c_str() + repeat, "auto repeat delay: %d repeat rate: %d", &delay, &rate));
-    const size_t pointer = query.find("acceleration:");
-    ASSERT_NE(std::string::npos, pointer) << query;
-    ASSERT_EQ(3, std::sscanf(query.c_str() + pointer, "acceleration: %d/%d threshold: %d", &numerator, &denominator,
-                             &threshold));
-    EXPECT_EQ(delay, keyboard.GetRepeatDelay());
-    ASSERT_GT(rate, 0);
-    EXPECT_NEAR(1000.0 / rate, keyboard.GetRepeatSpeed(), 1.0);
-    EXPECT_EQ(threshold, mouse.GetFirstThreshold());
-    EXPECT_EQ(denominator ? numerator / denominator : 0, mouse.GetAcceleration());
+    int savedNumerator = 0, savedDenominator = 0, savedThreshold = 0;
+    XGetPointerControl(holder, &savedNumerator, &savedDenominator, &savedThreshold);
+    const struct {
+        const char* ratio;
+        const char* threshold;
+        int acceleration;
+    } cases[] = {{"7/2", "3", 4}, {"3/2", "4", 2}, {"1/2", "5", 1}, {"10/3", "6", 3},
+                 {"1/1", "2", 1}, {"2/1", "4", 2}, {"1/3", "7", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        ASSERT_TRUE(RunTool({"xset", "m", c.ratio, c.threshold}));
+        const std::string query = ToolOutput({"xset", "q"});
+        ASSERT_FALSE(query.empty()) << "xset cannot reach the display";
+        const KeyboardInfo keyboard(SysInfoSources::Platform());
+        const MouseInfo mouse(SysInfoSources::Platform());
+        EXPECT_TRUE(mouse.IsMousePresent());
+        int delay = 0, rate = 0, numerator = 0, denominator = 0, threshold = 0;
+        const size_t repeat = query.find("auto repeat delay:");
+        ASSERT_NE(std::string::npos, repeat) << query;
+        ASSERT_EQ(2, std::sscanf(query.c_str() + repeat, "auto repeat delay: %d repeat rate: %d", &delay, &rate));
+        const size_t pointer = query.find("acceleration:");
+        ASSERT_NE(std::string::npos, pointer) << query;
+        ASSERT_EQ(3, std::sscanf(query.c_str() + pointer, "acceleration: %d/%d threshold: %d", &numerator,
+                                 &denominator, &threshold));
+        EXPECT_EQ(delay, keyboard.GetRepeatDelay());
+        ASSERT_GT(rate, 0);
+        EXPECT_NEAR(1000.0 / rate, keyboard.GetRepeatSpeed(), 1.0);
+        EXPECT_EQ(std::atoi(c.threshold), threshold);
+        EXPECT_EQ(threshold, mouse.GetFirstThreshold());
+        EXPECT_EQ(c.acceleration, mouse.GetAcceleration());
+    }
+    XChangePointerControl(holder, True, True, savedNumerator, savedDenominator, savedThreshold);
+    XSync(holder, False);
 }
 
 // /proc/asound/pcm lists every device with its playback and capture streams.
@@ -144,45 +125,6 @@ TEST(MissingLocale, TheCLocaleStandsIn)
     EXPECT_EQ("24-hour format", locale.GetHourFormat());
     EXPECT_EQ("Gregorian - Localized", locale.GetCalendarType());
     EXPECT_EQ("", locale.GetCurrencySymbol());
-}
-
-// Runs body in a child process and returns what it wrote, or reports why not.
-std::string InChild(void (*body)(int fd), int& exitCode)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return std::string();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        body(ends[1]);
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string output;
-    char buffer[1024];
-    pollfd waiting{ends[0], POLLIN, 0};
-    bool ended = false;
-    // Generous: a resolver without a network gives up within its own timeouts.
-    while (poll(&waiting, 1, 60000) > 0) {
-        const ssize_t n = read(ends[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            ended = n == 0;
-            break;
-        }
-        output.append(buffer, static_cast<size_t>(n));
-    }
-    close(ends[0]);
-    int status = 0;
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        exitCode = -1;
-        return output;
-    }
-    waitpid(child, &status, 0);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return output;
 }
 
 void WriteSocketTexts(int fd)
@@ -229,22 +171,6 @@ TEST(NoNetwork, EmptyNetworkNamespace)
     EXPECT_TRUE(address == "Unknown" || std::count(address.begin(), address.end(), '.') == 3) << address;
     EXPECT_EQ(address == "Unknown", lines[7] == "Unknown");
     EXPECT_EQ(Trimmed(ToolOutput({"id", "-un"})), lines[8]);
-}
-
-// Refuses every socket() call of the calling process with EACCES, as a sandbox without network would.
-bool RefuseSockets()
-{
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 TEST(NoNetwork, SocketsThatCannotBeOpened)

@@ -140,6 +140,14 @@ TEST(Locale, NumbersAndBuffers)
     EXPECT_EQ("EUR-LO", locale.GetCurrencySymbol());
     EXPECT_EQ(std::string(99, 'd'), locale.GetLongDatePattern());
     EXPECT_EQ("A very long time zone standard ", locale.GetTimeZoneName());
+    // Each field is asked for with its buffer size in characters; the source cuts whole characters.
+    using F = LocaleSource;
+    EXPECT_EQ((std::map<LocaleSource::Field, size_t>{{F::DefaultAnsiCodePage, 7}, {F::DefaultOemCodePage, 7},
+                                                      {F::EnglishCountry, 260}, {F::CountryCode, 7},
+                                                      {F::EnglishLanguage, 260}, {F::TimeFormat, 100},
+                                                      {F::LongDate, 100}, {F::CurrencySymbol, 7},
+                                                      {F::TimeMarker, 3}, {F::CalendarType, 3}}),
+              machine.locale.bufferSizes);
 }
 
 TEST(Locale, FailedQueriesKeepEarlierValues)

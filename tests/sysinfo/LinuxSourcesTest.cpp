@@ -31,14 +31,35 @@ TEST(LinuxDrives, SerialFromVolumeId)
     EXPECT_EQ(0u, LinuxDriveSource::SerialFromUuid("zz-zz"));
 }
 
+TEST(LinuxDrives, RootsAsTheMountTableWritesThem)
+{
+    EXPECT_EQ("/mnt/odd $dir 'q' \"x\"", LinuxDriveSource::EscapedRoot("/mnt/odd $dir 'q' \"x\""));
+    EXPECT_EQ("/mnt/line\\012end\\011tab\\015\\177", LinuxDriveSource::EscapedRoot("/mnt/line\nend\ttab\r\x7f"));
+    EXPECT_EQ("/mnt/back\\134012", LinuxDriveSource::EscapedRoot("/mnt/back\\012"));
+    EXPECT_EQ("/mnt/caf\xC3\xA9", LinuxDriveSource::EscapedRoot("/mnt/caf\xC3\xA9"));
+}
+
+TEST(LinuxDrives, LaterMountsCoverTheirFolderAndBelow)
+{
+    EXPECT_TRUE(LinuxDriveSource::Covers("/mnt/a", "/mnt/a"));
+    EXPECT_TRUE(LinuxDriveSource::Covers("/mnt", "/mnt/a"));
+    EXPECT_TRUE(LinuxDriveSource::Covers("/", "/mnt/a"));
+    EXPECT_FALSE(LinuxDriveSource::Covers("/mnt/a", "/mnt/ab"));
+    EXPECT_FALSE(LinuxDriveSource::Covers("/mnt/a/b", "/mnt/a"));
+}
+
 TEST(LinuxLocale, CodePages)
 {
     const struct {
         const char* codeset;
         int page;
-    } cases[] = {{"UTF-8", 65001},       {"utf8", 65001},        {"ISO-8859-1", 28591}, {"ISO-8859-9", 28599},
-                 {"ISO-8859-15", 28605}, {"ANSI_X3.4-1968", 20127}, {"KOI8-R", 20866},  {"EUC-JP", 20932},
-                 {"BIG5", 950},          {"ISO-8859-0", 0},      {"", 0},               {"EBCDIC-US", 0}};
+    } cases[] = {{"UTF-8", 65001},       {"utf8", 65001},        {"ISO-8859-1", 28591},  {"ISO-8859-2", 28592},
+                 {"ISO-8859-9", 28599},  {"ISO-8859-10", 28600}, {"ISO-8859-11", 874},   {"ISO-8859-13", 28603},
+                 {"iso-8859-14", 28604}, {"ISO-8859-15", 28605}, {"ISO-8859-16", 28606}, {"ANSI_X3.4-1968", 20127},
+                 {"KOI8-R", 20866},      {"KOI8-U", 21866},      {"CP1251", 1251},       {"CP1255", 1255},
+                 {"EUC-JP", 20932},      {"GB2312", 936},        {"BIG5", 950},          {"SHIFT_JIS", 932},
+                 {"ISO-8859-0", 0},      {"ISO-8859-12", 0},     {"ISO-8859-17", 0},     {"ISO-8859-130", 0},
+                 {"ISO-8859-", 0},       {"CP125", 0},           {"", 0},                {"EBCDIC-US", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(c.page, LinuxLocaleSource::CodePage(c.codeset)) << c.codeset;
 }
@@ -49,6 +70,13 @@ TEST(LinuxLocale, TwentyFourHourPatterns)
     EXPECT_TRUE(LinuxLocaleSource::Uses24Hour("%T"));
     EXPECT_TRUE(LinuxLocaleSource::Uses24Hour("%k.%M"));
     EXPECT_TRUE(LinuxLocaleSource::Uses24Hour("%R"));
+    // Alternative digits and eras (fa_IR, az_IR, lzh_TW) and strftime's flags and widths.
+    EXPECT_TRUE(LinuxLocaleSource::Uses24Hour("%OH:%OM:%OS"));
+    EXPECT_TRUE(LinuxLocaleSource::Uses24Hour("%EH"));
+    EXPECT_TRUE(LinuxLocaleSource::Uses24Hour("%-k"));
+    EXPECT_TRUE(LinuxLocaleSource::Uses24Hour("%_2H"));
+    EXPECT_FALSE(LinuxLocaleSource::Uses24Hour("%OI:%OM %p"));
+    EXPECT_FALSE(LinuxLocaleSource::Uses24Hour("%O"));
     EXPECT_FALSE(LinuxLocaleSource::Uses24Hour("%I:%M:%S %p"));
     EXPECT_FALSE(LinuxLocaleSource::Uses24Hour("%r"));
     EXPECT_FALSE(LinuxLocaleSource::Uses24Hour("%%H %l"));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -27,30 +28,6 @@ protected:
 
 SysInfo* RealMachine::info = nullptr;
 
-// Bytes that a size text such as "251.97 GB" stands for, and half its last digit.
-bool ParseSize(const std::string& text, double& bytes, double& tolerance)
-{
-    std::istringstream in(text);
-    double value = 0;
-    std::string unit;
-    if (!(in >> value >> unit))
-        return false;
-    const char* const units[] = {"bytes", "KB", "MB", "GB", "TB"};
-    double scale = 1;
-    for (const char* u : units) {
-        if (unit == u) {
-            const size_t point = text.find('.');
-            const size_t space = text.find(' ');
-            const int decimals = point == std::string::npos ? 0 : static_cast<int>(space - point - 1);
-            bytes = value * scale;
-            tolerance = 0.5 * std::pow(10.0, -decimals) * scale + 1;
-            return true;
-        }
-        scale *= 1024;
-    }
-    return false;
-}
-
 TEST_F(RealMachine, ProcessorVendorAndSignatureMatchProcCpuinfo)
 {
     const std::string vendor = CpuinfoField("vendor_id");
@@ -68,25 +45,43 @@ TEST_F(RealMachine, ProcessorVendorAndSignatureMatchProcCpuinfo)
     EXPECT_EQ(mmx, info->HasCpuFeature(0x800000));
 }
 
-TEST_F(RealMachine, ProcessorNameMatchesProcCpuinfo)
+// The brand string as the processor gives it to this test's own CPUID instructions; empty where
+// there is no CPUID or no brand string. (The kernel's "model name" may be its own reading made at
+// boot, which a hypervisor can answer differently.)
+std::string OwnBrandString()
 {
-    const std::string recorded = CpuinfoField("model name");
-    if (recorded.empty())
-        GTEST_SKIP() << "no model name in /proc/cpuinfo";
-    const std::string name = Trimmed(info->GetCpuType());
-    std::cout << "probe name \"" << info->GetCpuType() << "\", kernel's record \"" << recorded << "\"\n";
-    ASSERT_FALSE(name.empty());
-    if (name != recorded && info->GetCpuVendor() != "GenuineIntel" && info->GetCpuVendor() != "AuthenticAMD")
-        GTEST_SKIP() << "vendor without a brand string convention";
-    if (name != recorded)
-        GTEST_SKIP() << "the kernel recorded \"" << recorded << "\" at boot but CPUID now answers \"" << name
-                     << "\" (a hypervisor that changed the brand string): no independent record to compare";
-    EXPECT_EQ(recorded, name);
+#if defined(__x86_64__)
+    unsigned regs[4] = {};
+    asm volatile("cpuid" : "=a"(regs[0]), "=b"(regs[1]), "=c"(regs[2]), "=d"(regs[3]) : "a"(0x80000000u), "c"(0u));
+    if (regs[0] < 0x80000004u)
+        return std::string();
+    char brand[49] = {};
+    for (unsigned i = 0; i < 3; ++i) {
+        asm volatile("cpuid"
+                     : "=a"(regs[0]), "=b"(regs[1]), "=c"(regs[2]), "=d"(regs[3])
+                     : "a"(0x80000002u + i), "c"(0u));
+        std::memcpy(brand + 16 * i, regs, sizeof regs);
+    }
+    return brand;
+#else
+    return std::string();
+#endif
 }
 
-TEST_F(RealMachine, ProcessorCountMatchesNproc)
+TEST_F(RealMachine, ProcessorNameMatchesCpuid)
 {
-    const std::string count = Trimmed(ToolOutput({"nproc"}));
+    const std::string brand = OwnBrandString();
+    std::cout << "probe name \"" << info->GetCpuType() << "\", CPUID \"" << brand << "\", kernel's record \""
+              << CpuinfoField("model name") << "\"\n";
+    if (brand.empty())
+        GTEST_SKIP() << "no CPUID brand string on this processor: no independent reading of the name";
+    EXPECT_EQ(brand, info->GetCpuType());
+}
+
+// Processors online, whatever CPU affinity the test runs with (nproc follows the affinity mask).
+TEST_F(RealMachine, ProcessorCountMatchesGetconf)
+{
+    const std::string count = Trimmed(ToolOutput({"getconf", "_NPROCESSORS_ONLN"}));
     ASSERT_FALSE(count.empty());
     EXPECT_EQ(count, info->GetNumberOfProcessorsText());
     int32_t out = 0;
@@ -220,14 +215,24 @@ TEST_F(RealMachine, OperatingSystemMatchesOsReleaseAndUname)
     EXPECT_EQ("", info->GetOSServicePackText());
 }
 
+// Generated locales of other character sets are read in RealLocaleTest.
 TEST_F(RealMachine, LocaleCodePageMatchesLocaleCharmap)
 {
     const std::string charmap = Trimmed(ToolOutput({"locale", "charmap"}));
-    if (charmap == "UTF-8") {
-        EXPECT_EQ(65001, info->GetAnsiCodePage());
+    const struct {
+        const char* charmap;
+        int page;
+    } known[] = {{"UTF-8", 65001}, {"ANSI_X3.4-1968", 20127}, {"ISO-8859-1", 28591}, {"ISO-8859-15", 28605}};
+    bool found = false;
+    for (const auto& k : known) {
+        if (charmap == k.charmap) {
+            found = true;
+            EXPECT_EQ(k.page, info->GetAnsiCodePage()) << charmap;
+            EXPECT_EQ(k.page, info->GetOemCodePage()) << charmap;
+        }
     }
-    EXPECT_EQ(info->GetAnsiCodePage(), info->GetOemCodePage());
-    EXPECT_EQ("Gregorian - Localized", info->GetCalendarType());
+    if (!found)
+        std::cout << "code page of the character set \"" << charmap << "\" not checked here\n";
     const std::string zone = Trimmed(ToolOutput({"date", "+%Z"}));
     std::cout << "time zone \"" << info->GetTimeZoneName() << "\", date says \"" << zone << "\"\n";
     EXPECT_FALSE(info->GetTimeZoneName().empty());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,5 +11,33 @@ std::string ToolOutput(const std::vector<std::string>& arguments);
 // Text with leading and trailing blanks and line ends removed.
 std::string Trimmed(const std::string& text);
 
+// Sets an environment variable (or removes it, for a null value) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
 // The value of "key : value" in /proc/cpuinfo for the first processor; empty when absent.
 std::string CpuinfoField(const std::string& key);
+
+// Bytes that a size text such as "251.97 GB" stands for, and half its last digit.
+bool ParseSize(const std::string& text, double& bytes, double& tolerance);
+
+// Runs a program by its argument vector and tells whether it succeeded.
+bool RunTool(const std::vector<std::string>& arguments);
+
+// Runs body in a child process and returns what it wrote to the descriptor it is given; the
+// exit code is the child's, or -1 when it wrote nothing for a minute and was killed.
+std::string InChild(const std::function<void(int fd)>& body, int& exitCode);
+
+// Refuses every socket() call of the calling process and the programs it starts with EACCES, as a
+// sandbox without network would; false when the filter cannot be installed.
+bool RefuseSockets();

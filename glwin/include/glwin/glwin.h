@@ -3,7 +3,24 @@
 #ifndef GLWIN_GLWIN_H
 #define GLWIN_GLWIN_H
 
+/* GL/gl.h needs two macros of windows.h; defining them keeps windows.h out of every user. */
+#if defined(_WIN32) && !defined(APIENTRY)
+#define APIENTRY __stdcall
+#define GLWIN_DEFINED_APIENTRY
+#endif
+#if defined(_WIN32) && !defined(WINGDIAPI)
+#define WINGDIAPI __declspec(dllimport)
+#define GLWIN_DEFINED_WINGDIAPI
+#endif
 #include <GL/gl.h>
+#ifdef GLWIN_DEFINED_APIENTRY
+#undef APIENTRY
+#undef GLWIN_DEFINED_APIENTRY
+#endif
+#ifdef GLWIN_DEFINED_WINGDIAPI
+#undef WINGDIAPI
+#undef GLWIN_DEFINED_WINGDIAPI
+#endif
 
 #if defined(_WIN32)
 #define GLWIN_API __declspec(dllexport)

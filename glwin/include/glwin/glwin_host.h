@@ -13,6 +13,10 @@ int HostEventFileDescriptor();
 // the connection may have read events into its queue meanwhile.
 void HostDispatchPendingEvents();
 
+// The line the layer wrote for its last fatal error, without the line end; empty before the
+// first. A host whose exit function does not return (it throws, say) can show it.
+const char* HostLastFatalError();
+
 }  // namespace glwin
 
 #endif

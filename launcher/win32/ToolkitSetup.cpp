@@ -1,0 +1,6 @@
+#include "ToolkitSetup.h"
+
+// The Windows toolkit needs nothing before the launcher's windows.
+void SetUpToolkit()
+{
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the libraries the Windows programs link (libjpeg-turbo, libpng and wxWidgets for MSW) from
+# Debian's own sources into a prefix outside the checkout, and prints that prefix on its last line.
+# The prefix is keyed by the source versions, the compiler and this script, and is reused while it
+# exists; a build goes to a temporary folder first, so an interrupted one never passes for the cache.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+toolchain="$top/cmake/mingw-w64-x86_64.cmake"
+triple=x86_64-w64-mingw32
+cache=${SG_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/starglass-windows}
+jobs=${SG_JOBS:-$(nproc)}
+mkdir -p "$cache"
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+# Source packages need a deb-src entry beside the binary one.
+if ! apt-cache showsrc wxwidgets3.2 2>/dev/null | grep -q '^Version:'; then
+  $sudo tee /etc/apt/sources.list.d/starglass-src.sources >/dev/null <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  $sudo apt-get update -qq
+fi
+
+source_version() { apt-cache showsrc "$1" | awk '/^Version:/ {print $2}' | sort -V | tail -n 1; }
+packages=(libjpeg-turbo libpng1.6 wxwidgets3.2)
+versions=()
+for p in "${packages[@]}"; do versions+=("$p=$(source_version "$p")"); done
+key=$( { printf '%s\n' "${versions[@]}"; $triple-g++-posix -dumpfullversion; cat "$0" "$toolchain"; } \
+       | sha256sum | cut -c1-16)
+prefix="$cache/libs-$key"
+
+exec 9>"$cache/.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work=$(mktemp -d "$cache/build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+stage="$work/prefix"
+mkdir -p "$stage" "$work/src"
+cd "$work/src"
+echo "fetching ${versions[*]}" >&2
+apt-get source -qq --download-only "${versions[@]}" >/dev/null 2>&1 || apt-get source -qq --download-only "${versions[@]}" >&2
+for dsc in *.dsc; do dpkg-source -x --skip-patches "$dsc" >/dev/null; done
+
+cmake_build() {
+  local src=$1; shift
+  cmake -S "$src" -B "$work/build-$(basename "$src")" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" "$@" >/dev/null
+  cmake --build "$work/build-$(basename "$src")" -j "$jobs" >/dev/null
+  cmake --install "$work/build-$(basename "$src")" >/dev/null
+}
+echo "building libjpeg-turbo" >&2
+cmake_build "$(ls -d libjpeg-turbo-*/)" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
+echo "building libpng" >&2
+cmake_build "$(ls -d libpng1.6-*/)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+
+echo "building wxWidgets (several minutes)" >&2
+wxsrc=$(cd "$(ls -d wxwidgets3.2-*/)" && pwd)
+mkdir -p "$work/build-wx"
+cd "$work/build-wx"
+"$wxsrc/configure" --host=$triple --prefix="$stage" --with-msw --disable-shared \
+  CC=$triple-gcc-posix CXX=$triple-g++-posix \
+  CPPFLAGS="-I$stage/include" LDFLAGS="-L$stage/lib" \
+  --with-libjpeg=sys --with-libpng=sys --with-zlib=sys --without-libtiff --without-expat \
+  --with-regex=builtin --with-opengl \
+  --disable-webview --disable-mediactrl --disable-stc --disable-richtext --disable-ribbon \
+  --disable-propgrid --disable-aui --disable-html --disable-xrc --disable-sound >"$work/wx-configure.log" 2>&1 \
+  || { tail -n 30 "$work/wx-configure.log" >&2; exit 1; }
+make -j "$jobs" >"$work/wx-build.log" 2>&1 || { tail -n 40 "$work/wx-build.log" >&2; exit 1; }
+make install >/dev/null
+
+# wx-config and the package files name the folder they were installed to: point them at the final place.
+grep -rlI --null "$stage" "$stage" | xargs -0 -r sed -i --follow-symlinks "s|$stage|$prefix|g"
+touch "$stage/.complete"
+rm -rf "$prefix"
+mv "$stage" "$prefix"
+echo "$prefix"

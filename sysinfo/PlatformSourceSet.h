@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "SysInfoSources.h"
+
+// A private instance of each of the platform's real sources. The shared ones keep state from
+// call to call (the mount table, the open locale, the started socket library), so probes
+// built on another thread take a set of their own.
+class PlatformSourceSet {
+public:
+    PlatformSourceSet();
+    ~PlatformSourceSet();
+    PlatformSourceSet(const PlatformSourceSet&) = delete;
+    PlatformSourceSet& operator=(const PlatformSourceSet&) = delete;
+
+    // sources with each member that is the shared platform source replaced by this set's own;
+    // installed fakes stay as they are.
+    SysInfoSources Replacing(const SysInfoSources& sources) const;
+
+    struct Own;
+
+private:
+    std::unique_ptr<Own> m_own;
+};
