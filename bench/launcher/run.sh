@@ -20,12 +20,23 @@ export NO_AT_BRIDGE=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"; kill "$SG_XVFB_PID" 2>/dev/null || true' EXIT
 
+# Where the difference goes: the launcher without its picture (a folder holding only the program), and
+# the minimal frame with the libraries that the launcher loads beyond it (sound and GL, for the probes
+# and the GL window layer) loaded too.
+bare="$work/bare"
+mkdir "$bare"
+cp "$program/sglauncher" "$bare/"
+extra=$(comm -23 <(ldd "$program/sglauncher" | awk '{ print $1 }' | sort) \
+                 <(ldd "$tools/bench_minimal_frame" | awk '{ print $1 }' | sort) | tr '\n' ' ')
+
 # One warm-up each, so both start from a warm file cache.
 (cd "$program" && "$tools/bench_start_to_map" 300 ./sglauncher) >/dev/null
 "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >/dev/null
 for _ in $(seq "$runs"); do
   (cd "$program" && "$tools/bench_start_to_map" 300 ./sglauncher) >>"$work/launcher"
   "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >>"$work/minimal"
+  (cd "$bare" && "$tools/bench_start_to_map" 300 ./sglauncher) >>"$work/bare-launcher"
+  LD_PRELOAD="$extra" "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >>"$work/minimal-libs"
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -35,7 +46,12 @@ echo "runs: $runs each, alternating; medians"
 printf '%-22s %14s %16s\n' program "start-to-map ms" "peak RSS KiB"
 printf '%-22s %14s %16s\n' sglauncher "$lt" "$lm" "minimal wx frame" "$mt" "$mm"
 awk -v lt="$lt" -v mt="$mt" -v lm="$lm" -v mm="$mm" \
-  'BEGIN { printf "ratio (target <= 1.30)  time %.2f   memory %.2f\n", lt / mt, lm / mm }'
+  'BEGIN { printf "ratio (target <= 1.20)  time %.2f   memory %.2f\n", lt / mt, lm / mm }'
+bt=$(cut -d' ' -f1 "$work/bare-launcher" | median); bm=$(cut -d' ' -f2 "$work/bare-launcher" | median)
+xt=$(cut -d' ' -f1 "$work/minimal-libs" | median); xm=$(cut -d' ' -f2 "$work/minimal-libs" | median)
+echo "where the difference goes:"
+printf '%-22s %14s %16s\n' "sglauncher, no picture" "$bt" "$bm" "minimal + launcher libs" "$xt" "$xm"
+echo "  (extra libraries: $extra)"
 
 # 5 MB read-me: ordinary lines, and one single line.
 text="$top/cd/text/sgMarsReadMe.txt"

@@ -1,6 +1,6 @@
 #include "DefaultFrameSize.h"
 
-// The system places and sizes a new top-level window itself (three quarters of the screen).
+// The system chooses the size of a window created without one: wxMSW passes CW_USEDEFAULT.
 wxSize DefaultFrameSize()
 {
     return wxDefaultSize;

@@ -1,6 +1,6 @@
 #include "ToolkitSetup.h"
 
-// Nothing to set up: the native controls print no diagnostics of their own.
+// The Windows toolkit needs nothing before the launcher's windows.
 void SetUpToolkit()
 {
 }
