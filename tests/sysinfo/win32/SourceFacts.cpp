@@ -200,7 +200,8 @@ void Locale(const SysInfoSources& s)
                   {"locale.calendar", LocaleSource::CalendarType}};
     for (const auto& f : fields) {
         std::string text;
-        Fact(f.key, l.GetLocaleInfo(layout & 0xFFFF, f.field, text) ? text : "failed");
+        // Room for any of these facts, so the reading is whole.
+        Fact(f.key, l.GetLocaleInfo(layout & 0xFFFF, f.field, 260, text) ? text : "failed");
     }
     std::string language;
     const uint16_t system = l.GetSystemDefaultLangID();
