@@ -2,7 +2,10 @@
 
 #include "GraphicsSource.h"
 
-#include <GL/gl.h>
+// glGetString's names. Not from GL/gl.h: on Windows it brings in windows.h, whose A/W macros would
+// rename the probes' calls in the tests that include this.
+const unsigned int kGlRenderer = 0x1F01;
+const unsigned int kGlExtensions = 0x1F03;
 
 // Fixed renderer and extension texts (null for none); counts the windows made current.
 class FakeGraphicsSource : public GraphicsSource
@@ -19,7 +22,7 @@ public:
     {
         if (*m_windows == 0)
             return nullptr;
-        return name == GL_RENDERER ? m_renderer : name == GL_EXTENSIONS ? m_extensions : nullptr;
+        return name == kGlRenderer ? m_renderer : name == kGlExtensions ? m_extensions : nullptr;
     }
 
 private:
