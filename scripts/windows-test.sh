@@ -31,6 +31,9 @@ fi
 # One server for the whole run; without it each test program pays for a fresh one.
 # (A server left running for this prefix, by an earlier run or by hand, serves as well.)
 wineserver -p 2>/dev/null || true
+# Start the session's services now, with no terminal or pipe of a test: started by a test, they would
+# hold its output open and ctest would wait for them to end.
+DISPLAY= wine wineboot >/dev/null 2>&1 </dev/null || true
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 
