@@ -77,6 +77,11 @@ if command -v ccache >/dev/null; then cc="ccache $cc"; cxx="ccache $cxx"; fi
   || { tail -n 30 "$work/wx-configure.log" >&2; exit 1; }
 make -j "$jobs" >"$work/wx-build.log" 2>&1 || { tail -n 40 "$work/wx-build.log" >&2; exit 1; }
 make install >/dev/null
+# wx/init.h includes the Windows declarations that a base-only install leaves out.
+mkdir -p "$stage/include/wx-3.2/wx/msw"
+cp "$wxsrc/include/wx/msw/init.h" "$stage/include/wx-3.2/wx/msw/"
+# bin/wx-config links to its configuration by absolute path; the prefix moves, so make it relative.
+ln -sfn "../lib/wx/config/$(ls "$stage/lib/wx/config" | head -n 1)" "$stage/bin/wx-config"
 
 # wx-config and the package files name the folder they were installed to: point them at the final place.
 grep -rlI --null "$stage" "$stage" | xargs -0 -r sed -i --follow-symlinks "s|$stage|$prefix|g"

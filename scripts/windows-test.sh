@@ -29,13 +29,19 @@ if [ "$(readlink "$WINEPREFIX/dosdevices/d:" 2>/dev/null)" != "$top/$build/cd" ]
   wineserver -w
 fi
 # One server for the whole run; without it each test program pays for a fresh one.
-wineserver -p
+# (A server left running for this prefix, by an earlier run or by hand, serves as well.)
+wineserver -p 2>/dev/null || true
+# Start the session's services now, with no terminal or pipe of a test: started by a test, they would
+# hold its output open and ctest would wait for them to end.
+DISPLAY= wine wineboot >/dev/null 2>&1 </dev/null || true
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 
+# The configuration script itself: bin/wx-config is a link that may name the folder wx was built in.
+wx_config=$(ls "$prefix"/lib/wx/config/* | head -n 1)
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DSG_TESTS=ON -DSG_WINDOWS_PREFIX="$prefix" \
-  -DwxWidgets_CONFIG_EXECUTABLE="$prefix/bin/wx-config" >/dev/null
+  -DwxWidgets_CONFIG_EXECUTABLE="$wx_config" >/dev/null
 cmake --build "$build"
 
 . scripts/xvfb.sh

@@ -2,7 +2,10 @@
 
 #include "GraphicsSource.h"
 
-#include <GL/gl.h>
+// glGetString's names. Not from GL/gl.h: on Windows it brings in windows.h, whose A/W macros would
+// rename the probes' calls in the tests that include this.
+const unsigned int kGlRenderer = 0x1F01;
+const unsigned int kGlExtensions = 0x1F03;
 
 #include <string>
 
@@ -29,7 +32,7 @@ public:
     {
         if (!m_current)
             return nullptr;
-        return name == GL_RENDERER ? m_renderer : name == GL_EXTENSIONS ? m_extensions : nullptr;
+        return name == kGlRenderer ? m_renderer : name == kGlExtensions ? m_extensions : nullptr;
     }
 
 private:

@@ -15,9 +15,9 @@ done
 [ "$(head -c 3 "$cd_dir/StarglassMars/mars.jpg" | od -An -tx1 | tr -d ' ')" = "ffd8ff" ] || fail "mars.jpg is no JPEG"
 [ "$(head -c 5 "$cd_dir/doc/lmwToolkit.pdf")" = "%PDF-" ] || fail "lmwToolkit.pdf is no PDF"
 
-system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
-  opengl32.dll shell32.dll user32.dll uuid.dll version.dll winmm.dll ws2_32.dll wsock32.dll shlwapi.dll
-  winspool.drv imm32.dll rpcrt4.dll uxtheme.dll oleacc.dll "
+system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll "
+system_dlls+=" opengl32.dll shell32.dll user32.dll uuid.dll version.dll winmm.dll ws2_32.dll wsock32.dll "
+system_dlls+=" shlwapi.dll winspool.drv imm32.dll rpcrt4.dll uxtheme.dll oleacc.dll winhttp.dll "
 shopt -s nullglob
 programs=("$cd_dir"/StarglassMars/*.exe)
 [ ${#programs[@]} -gt 0 ] || fail "no programs"
