@@ -31,9 +31,6 @@ fi
 # One server for the whole run; without it each test program pays for a fresh one.
 # (A server left running for this prefix, by an earlier run or by hand, serves as well.)
 wineserver -p 2>/dev/null || true
-# Start the session's services now, with no terminal or pipe of a test: started by a test, they would
-# hold its output open and ctest would wait for them to end.
-DISPLAY= wine wineboot >/dev/null 2>&1 </dev/null || true
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 
@@ -54,4 +51,8 @@ xrandr --addmode screen 640x480_60
 xrandr --newmode 800x600_60 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
 xrandr --addmode screen 800x600_60
 trap 'stop_wine; kill "${SG_XVFB_PID:-}" 2>/dev/null || true' EXIT
+# Start the session's services now, with no terminal or pipe of a test: started by a test, they would
+# hold its output open and ctest would wait for them to end. They start on the test display, which
+# knows every mode, so that display changes are made and undone there.
+wine wineboot >/dev/null 2>&1 </dev/null || true
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
