@@ -34,13 +34,6 @@ wineserver -p 2>/dev/null || true
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 
-# The configuration script itself: bin/wx-config is a link that may name the folder wx was built in.
-wx_config=$(ls "$prefix"/lib/wx/config/* | head -n 1)
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DSG_TESTS=ON -DSG_WINDOWS_PREFIX="$prefix" \
-  -DwxWidgets_CONFIG_EXECUTABLE="$wx_config" >/dev/null
-cmake --build "$build"
-
 . scripts/xvfb.sh
 # A display of its own even under a desktop: the tests move the pointer and switch display modes.
 unset DISPLAY
@@ -51,8 +44,16 @@ xrandr --addmode screen 640x480_60
 xrandr --newmode 800x600_60 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
 xrandr --addmode screen 800x600_60
 trap 'stop_wine; kill "${SG_XVFB_PID:-}" 2>/dev/null || true' EXIT
-# Start the session's services now, with no terminal or pipe of a test: started by a test, they would
-# hold its output open and ctest would wait for them to end. They start on the test display, which
-# knows every mode, so that display changes are made and undone there.
+# Start the session's services now, with no terminal or pipe of a build step or test: started by one,
+# they would hold its output open and ninja or ctest would wait for them to end. They start on the
+# test display, which knows every mode, so that display changes are made and undone there.
 wine wineboot >/dev/null 2>&1 </dev/null || true
+
+# The configuration script itself: bin/wx-config is a link that may name the folder wx was built in.
+wx_config=$(ls "$prefix"/lib/wx/config/* | head -n 1)
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DSG_TESTS=ON -DSG_WINDOWS_PREFIX="$prefix" \
+  -DwxWidgets_CONFIG_EXECUTABLE="$wx_config" >/dev/null
+cmake --build "$build"
+
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
