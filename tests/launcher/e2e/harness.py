@@ -90,11 +90,13 @@ class Cd:
         os.chmod(path, mode)
 
     def records(self):
+        """The finished records: a recorder writes its line in several steps, so a line counts once it ends."""
         try:
             with open(self.log) as f:
-                return f.read().splitlines()
+                content = f.read()
         except FileNotFoundError:
             return []
+        return content[:content.rfind("\n") + 1].splitlines()
 
     def close(self):
         shutil.rmtree(self.root, ignore_errors=True)
