@@ -219,8 +219,9 @@ TEST_F(NotebookWindowTest, LateDeletionOfAClosedWindowLeavesTheNewerOneAlone)
     second->FindWindow(ID_CLOSE)->ProcessWindowEvent(secondClick);
     Pump();
     EXPECT_EQ(tracked->m_notebookWindow, nullptr);
-    EXPECT_TRUE(XWindowState::IsMapped(tracked));
-    EXPECT_TRUE(XWindowState::HasInputFocus(tracked));
+    // The server maps the window and then hands it the focus; both come back, whenever they land.
+    EXPECT_TRUE(PumpUntil([&] { return XWindowState::IsMapped(tracked); }));
+    EXPECT_TRUE(PumpUntil([&] { return XWindowState::HasInputFocus(tracked); }));
     tracked->Destroy();
     Pump();
 }

@@ -73,3 +73,14 @@ inline void Pump()
         wxTheApp->ProcessIdle();
     }
 }
+
+// Pumps until done() holds, for what the server does in its own time; false after about five seconds.
+inline bool PumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1000 && !done(); ++i)
+    {
+        Pump();
+        wxMilliSleep(5);
+    }
+    return done();
+}
