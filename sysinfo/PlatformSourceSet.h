@@ -25,5 +25,8 @@ public:
     struct Own;
 
 private:
+    // The platform's own set (beside the platform's sources).
+    SysInfoSources OwnPointers() const;
+
     std::unique_ptr<Own> m_own;
 };
