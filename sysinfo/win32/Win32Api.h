@@ -15,3 +15,6 @@
 #undef GetVersionEx
 #undef GetVolumeInformation
 #undef VerLanguageName
+// Not a character-set macro but a function-like one that would rename the timer source's operation
+// to the intrinsic it calls, turning that call into endless recursion.
+#undef ReadTimeStampCounter
