@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows programs link (libjpeg-turbo, libpng and wxWidgets' base library) from
+# Builds the libraries the Windows programs link (libjpeg-turbo, libpng and wxWidgets for Windows) from
 # Debian's own sources into a prefix outside the checkout, and prints that prefix on its last line.
 # The prefix is keyed by the source versions, the compiler and this script, and is reused while it
 # exists; a build goes to a temporary folder first, so an interrupted one never passes for the cache.
@@ -62,24 +62,24 @@ cmake_build "$(ls -d libjpeg-turbo-*/)" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
 echo "building libpng" >&2
 cmake_build "$(ls -d libpng1.6-*/)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 
-# The programs built for Windows so far use wxWidgets' strings and nothing of its windows: the base
-# library alone builds in a fraction of the time of the whole toolkit.
-echo "building wxWidgets' base library (several minutes)" >&2
+# The launcher needs frames, buttons, text views, a notebook and JPEG/PNG images on the native
+# controls; the toolkit's other libraries are left out, which halves its build time.
+echo "building wxWidgets for Windows (about 10 minutes on 2 cores)" >&2
 wxsrc=$(cd "$(ls -d wxwidgets3.2-*/)" && pwd)
 mkdir -p "$work/build-wx"
 cd "$work/build-wx"
 cc=$triple-gcc-posix
 cxx=$triple-g++-posix
 if command -v ccache >/dev/null; then cc="ccache $cc"; cxx="ccache $cxx"; fi
-"$wxsrc/configure" --host=$triple --prefix="$stage" --disable-gui --disable-shared \
+"$wxsrc/configure" --host=$triple --prefix="$stage" --with-msw --disable-shared \
   CC="$cc" CXX="$cxx" CPPFLAGS="-I$stage/include" LDFLAGS="-L$stage/lib" \
-  --with-zlib=sys --without-expat --without-liblzma --with-regex=builtin >"$work/wx-configure.log" 2>&1 \
+  --with-zlib=sys --with-libjpeg=sys --with-libpng=sys --without-libtiff --without-expat --without-liblzma \
+  --with-regex=builtin --without-opengl --disable-webview --disable-mediactrl --disable-stc --disable-richtext \
+  --disable-ribbon --disable-propgrid --disable-aui --disable-html --disable-xrc --disable-sound \
+  --disable-webrequest --disable-debugreport >"$work/wx-configure.log" 2>&1 \
   || { tail -n 30 "$work/wx-configure.log" >&2; exit 1; }
 make -j "$jobs" >"$work/wx-build.log" 2>&1 || { tail -n 40 "$work/wx-build.log" >&2; exit 1; }
 make install >/dev/null
-# wx/init.h includes the Windows declarations that a base-only install leaves out.
-mkdir -p "$stage/include/wx-3.2/wx/msw"
-cp "$wxsrc/include/wx/msw/init.h" "$stage/include/wx-3.2/wx/msw/"
 # bin/wx-config links to its configuration by absolute path; the prefix moves, so make it relative.
 ln -sfn "../lib/wx/config/$(ls "$stage/lib/wx/config" | head -n 1)" "$stage/bin/wx-config"
 

@@ -1,6 +1,30 @@
 #include "ToolkitSetup.h"
 
-// The Windows toolkit needs nothing before the launcher's windows.
+#include <windows.h>
+
+#include <vector>
+
 void SetUpToolkit()
 {
+    // AutoPlay starts autorun.inf's program with the disc's root as the current folder, while every path
+    // of the launcher is relative to the folder that holds it: start from there, wherever it was started.
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;)
+    {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return;
+        if (length < path.size())
+            break;
+        if (path.size() >= 32768)
+            return;
+        path.resize(path.size() * 2);
+    }
+    wchar_t* const separator = wcsrchr(path.data(), L'\\');
+    if (separator == nullptr)
+        return;
+    // A drive's root keeps its backslash: "D:" alone names that drive's current folder.
+    const bool root = separator == path.data() + 2 && path[1] == L':';
+    separator[root ? 1 : 0] = L'\0';
+    SetCurrentDirectoryW(path.data());
 }

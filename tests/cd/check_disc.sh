@@ -38,18 +38,16 @@ expected="/StarglassMars-Linux
 /doc/lmwToolkit.pdf
 /doc/sgMarsReadMe.txt
 /doc/sgMarsUsersManual.pdf"
-windows_part=""
+# With a Windows build's launcher, its folder and autorun.inf; no Linux program among them.
 if isoinfo -R -f -i "$image" | grep -qx '/StarglassMars'; then
-  # A Windows build's launcher was there: its folder and autorun.inf, and no Linux program among them.
-  windows_part=yes
-  isoinfo -R -f -i "$image" | grep -qx '/StarglassMars/sglauncher.exe' || fail "Windows folder without launcher"
-  isoinfo -R -f -i "$image" | grep -qx '/autorun.inf' || fail "no autorun.inf beside the Windows folder"
-  isoinfo -R -f -i "$image" | grep '^/StarglassMars/demo_' | grep -qv '\.exe$' && fail "a Linux demo in the Windows folder"
+  expected=$(printf '%s\n' "$expected" /StarglassMars /autorun.inf \
+               /StarglassMars/{demo_fullscreen,demo_mars,demo_moons,sglauncher,sgsysinfo}.exe \
+               /StarglassMars/mars.jpg /StarglassMars/starglass-mars.ico | LC_ALL=C sort)
+  isoinfo -J -i "$image" -x /autorun.inf | tr -d '\r' | grep -qx 'open=StarglassMars\\sglauncher.exe' \
+    || fail "autorun.inf of the built image: open="
 fi
-if [ -z "$windows_part" ]; then
-  [ "$(names R "$image")" = "$expected" ] || fail "Rock Ridge listing: $(names R "$image")"
-  [ "$(names J "$image")" = "$expected" ] || fail "Joliet listing: $(names J "$image")"
-fi
+[ "$(names R "$image")" = "$expected" ] || fail "Rock Ridge listing: $(names R "$image")"
+[ "$(names J "$image")" = "$expected" ] || fail "Joliet listing: $(names J "$image")"
 for program in sglauncher sgsysinfo demo_mars demo_moons demo_fullscreen; do
   [[ $(mode "$image" /StarglassMars-Linux/ "$program") == -r-xr-xr-x ]] || fail "$program is not executable on the disc"
 done
