@@ -30,8 +30,12 @@ trap 'rm -f "$partial"' EXIT
 rm -f "$partial"
 log=$(mktemp)
 trap 'rm -f "$partial" "$log"' EXIT
-if ! xorriso -as mkisofs -quiet -o "$partial" -V "$label" -J -joliet-long -r -follow-links \
-     -graft-points "${grafts[@]}" 2>"$log"; then
+# Every date on the disc is one fixed time, so the same files give the same bytes: SOURCE_DATE_EPOCH when
+# set, otherwise the time of the sources' newest commit.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2>/dev/null || echo 946684800)}
+stamp=$(date -u -d "@$epoch" +%Y%m%d%H%M%S00)
+if ! SOURCE_DATE_EPOCH=$epoch xorriso -as mkisofs -quiet -o "$partial" -V "$label" -J -joliet-long -r -follow-links \
+     --set_all_file_dates "$stamp" --modification-date="$stamp" -graft-points "${grafts[@]}" 2>"$log"; then
   cat "$log" >&2
   exit 1
 fi

@@ -78,6 +78,12 @@ grep -qx 'open=StarglassMars\\sglauncher.exe' "$work/autorun.inf" || fail "autor
 grep -qx 'icon=StarglassMars\\sglauncher.exe,0' "$work/autorun.inf" || fail "autorun.inf: icon="
 grep -qx 'label=Starglass Mars' "$work/autorun.inf" || fail "autorun.inf: label="
 
+# The same folders give the same bytes, whenever the files were made.
+"$make_disc" "$work/again.iso" "$cd_dir/doc" "$cd_dir/linux" "$cd_dir/windows"
+touch "$cd_dir/doc/sgMarsReadMe.txt" "$cd_dir/linux/sglauncher"
+"$make_disc" "$work/again2.iso" "$cd_dir/doc" "$cd_dir/linux" "$cd_dir/windows"
+cmp -s "$work/both.iso" "$work/again.iso" && cmp -s "$work/both.iso" "$work/again2.iso" || fail "two builds differ"
+
 # An author's folder with names a shell or xorriso would misread keeps every name, byte for byte.
 odd="$work/my cd=\"one\" & 'two'"
 mkdir -p "$odd/doc" "$odd/StarglassMars-Linux"
