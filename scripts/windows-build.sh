@@ -31,7 +31,13 @@ DISPLAY= wine wineboot >/dev/null 2>&1 </dev/null || true
 
 # The configuration script itself: bin/wx-config is a link that may name the folder wx was built in.
 wx_config=$(ls "$prefix"/lib/wx/config/* | head -n 1)
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+# A new library prefix (new versions or script) makes every library path found before stale.
+fresh=()
+if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/libraries-prefix" 2>/dev/null)" != "$prefix" ]; then
+  fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DSG_TESTS=ON -DSG_WINDOWS_PREFIX="$prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_config" >/dev/null
+printf '%s\n' "$prefix" >"$build/libraries-prefix"
 cmake --build "$build" "$@"
