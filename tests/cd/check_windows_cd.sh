@@ -34,13 +34,27 @@ PY
 [ "$entries" = "$(printf '48 48 8 8\n48 48 32 32\n32 32 8 8\n32 32 32 32\n16 16 8 8\n16 16 32 32')" ] ||
   fail "icon images: $entries"
 
+# Every program is linked statically: it needs no library but Windows' own.
+system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll "
+system_dlls+=" opengl32.dll shell32.dll user32.dll uuid.dll version.dll winmm.dll ws2_32.dll wsock32.dll "
+system_dlls+=" shlwapi.dll winspool.drv imm32.dll rpcrt4.dll uxtheme.dll oleacc.dll winhttp.dll "
+for file in "$@"; do
+  [ -n "$file" ] || continue
+  while read -r dll; do
+    case "$system_dlls" in
+      *" ${dll,,} "*) ;;
+      *) fail "$file needs $dll" ;;
+    esac
+  done < <("$objdump" -p "$program/$file" | sed -n 's/^\s*DLL Name: //p')
+done
+
 case " $* " in
   *" sglauncher.exe "*) ;;
   *) echo "Windows sample CD OK (without the launcher)"; exit 0 ;;
 esac
 # The launcher is a window program with one icon group and a manifest asking for common controls 6.
 dump=$("$objdump" -p "$program/sglauncher.exe")
-echo "$dump" | grep -q 'Subsystem.*0*2.*(Windows GUI)' || fail "sglauncher.exe is not a window program"
+grep -q 'Subsystem.*0*2.*(Windows GUI)' <<<"$dump" || fail "sglauncher.exe is not a window program"
 groups=$(python3 - "$program/sglauncher.exe" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()

@@ -1,5 +1,5 @@
 """The Windows half of the disc image under Wine: the image mounted read-only as the CD-ROM drive D:,
-the report lists that drive, and the launcher started the way AutoPlay starts autorun.inf's program (from
+the report runs from it, and the launcher started the way AutoPlay starts autorun.inf's program (from
 the disc's root) shows its window with the picture and its demo buttons, and ends with status 0."""
 import os
 import re
@@ -33,7 +33,7 @@ class DiscAsDriveD(unittest.TestCase):
         if subprocess.run(["mount", "-o", "loop,ro", image, cls.mount], capture_output=True).returncode == 0:
             cls.unmount = ["umount", cls.mount]
         else:
-            subprocess.run(["fuseiso", "-o", "ro", image, cls.mount], check=True)
+            subprocess.run(["fuseiso", image, cls.mount, "-o", "ro"], check=True)
             cls.unmount = ["fusermount", "-u", cls.mount]
         # D: is a CD-ROM drive in the tests' prefix; for this test it holds the disc.
         cls.previous = os.readlink(DRIVE_D)
@@ -50,11 +50,15 @@ class DiscAsDriveD(unittest.TestCase):
             time.sleep(0.5)
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    def test_report_lists_the_disc_as_cd_rom_drive(self):
+    def test_disc_is_a_cd_rom_drive_that_the_report_leaves_out(self):
+        # DRIVE_CDROM with its file system, as Windows sees an inserted disc.
+        self.assertEqual(wine(DRIVER, "drive", "D:\\").stdout.decode().split(), ["5", "CDFS"])
+        # The report runs from the disc; its drive list holds fixed and network drives only.
         done = wine("D:\\StarglassMars\\sgsysinfo.exe", "-H")
         self.assertEqual(done.returncode, 0, done.stderr)
         text = done.stdout.decode("cp1252").replace("\r\n", "\n")
-        self.assertRegex(text, r"(?m)^\d+ D:\\ - CD-ROM drive, [^,]*, CDFS, ")
+        self.assertRegex(text, r"(?m)^1 C:\\ - Fixed drive, ")
+        self.assertNotIn("D:\\", text)
 
     def test_autorun_program_started_from_the_root_shows_its_window(self):
         with open(os.path.join(self.mount, "autorun.inf"), encoding="ascii") as f:

@@ -11,7 +11,7 @@ endif()
 # End to end under Wine on the test display: the real sglauncher.exe, a Win32 driver that finds and
 # presses its controls, and a stand-in demonstration program that records how it was started.
 add_executable(sgwindriver win32/WinDriver.cpp)
-target_link_libraries(sgwindriver PRIVATE comctl32 user32 gdi32)
+target_link_libraries(sgwindriver PRIVATE comctl32 user32 gdi32 shell32)
 add_executable(sgrunrecorder win32/RunRecorder.cpp)
 target_link_libraries(sgrunrecorder PRIVATE shell32 user32)
 

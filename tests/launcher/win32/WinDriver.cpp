@@ -10,9 +10,11 @@
 //   sgwindriver select TITLE INDEX     selects a tab as a click would
 //   sgwindriver click TITLE LABEL      presses the child button with that text (posted, so never blocks)
 //   sgwindriver close TITLE            sends the window a close request
+//   sgwindriver drive ROOT              the drive's type number and file system name
 //   sgwindriver watch TITLE SECONDS    prints "ready", then 1 or 0 at each change of the window's
 //                                      visibility, until it has been hidden and shown again
 #include <windows.h>
+#include <shellapi.h>
 #include <commctrl.h>
 #include <richedit.h>
 
@@ -90,9 +92,9 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data)
     return FALSE;
 }
 
-HWND FindTopLevel(const char* title, bool visibleOnly)
+HWND FindTopLevel(const std::wstring& title, bool visibleOnly)
 {
-    Search search{Wide(title), visibleOnly, nullptr};
+    Search search{title, visibleOnly, nullptr};
     EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -108,6 +110,18 @@ std::vector<HWND> Children(HWND parent)
     std::vector<HWND> children;
     EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
     return children;
+}
+
+// The toolkit registers its tab control under a class of its own, a superclass of the system's.
+HWND TabControl(HWND parent)
+{
+    for (HWND child : Children(parent))
+    {
+        const std::wstring name = ClassOf(child);
+        if (_wcsicmp(name.c_str(), WC_TABCONTROLW) == 0 || _wcsicmp(name.c_str(), L"_wx_SysTabCtl32") == 0)
+            return child;
+    }
+    return nullptr;
 }
 
 HWND ChildOfClass(HWND parent, const char* name)
@@ -128,7 +142,7 @@ HWND Need(HWND window, const char* what)
     return window;
 }
 
-bool WaitFor(const char* title, bool present, double seconds)
+bool WaitFor(const std::wstring& title, bool present, double seconds)
 {
     const DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
     for (;;)
@@ -181,9 +195,21 @@ int main(int argc, char** argv)
 {
     SetProcessDPIAware();
     const std::string command = argc > 1 ? argv[1] : "";
-    const char* title = argc > 2 ? argv[2] : "";
+    // Titles and labels as given, whatever the ANSI code page can hold of them.
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    const std::vector<std::wstring> args(wide, wide + (wide ? count : 0));
+    LocalFree(wide);
+    const std::wstring title = args.size() > 2 ? args[2] : std::wstring();
     if ((command == "wait" || command == "gone") && argc >= 3)
         return WaitFor(title, command == "wait", argc > 3 ? std::atof(argv[3]) : 30) ? 0 : 1;
+    if (command == "drive")
+    {
+        wchar_t fileSystem[MAX_PATH + 1] = {};
+        GetVolumeInformationW(title.c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1);
+        std::printf("%u %s\n", GetDriveTypeW(title.c_str()), Utf8(fileSystem).c_str());
+        return 0;
+    }
     if (command == "watch" && argc > 3)
     {
         HWND top = FindTopLevel(title, true);
@@ -271,7 +297,7 @@ int main(int argc, char** argv)
     }
     if (command == "tabs")
     {
-        HWND tabs = Need(ChildOfClass(top, WC_TABCONTROLA), "tab control");
+        HWND tabs = Need(TabControl(top), "tab control");
         std::printf("%d\n", static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)));
         const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
         for (int i = 0; i < count; ++i)
@@ -280,7 +306,7 @@ int main(int argc, char** argv)
     }
     if (command == "select" && argc > 3)
     {
-        HWND tabs = Need(ChildOfClass(top, WC_TABCONTROLA), "tab control");
+        HWND tabs = Need(TabControl(top), "tab control");
         const int index = std::atoi(argv[3]);
         // What a click does: the selection moves and the parent hears of the change.
         SendMessageW(tabs, TCM_SETCURFOCUS, index, 0);
@@ -289,7 +315,7 @@ int main(int argc, char** argv)
     if (command == "click" && argc > 3)
     {
         for (HWND child : Children(top))
-            if (ClassOf(child) == L"Button" && Text(child) == Wide(argv[3]))
+            if (ClassOf(child) == L"Button" && Text(child) == args.at(3))
             {
                 PostMessageW(child, BM_CLICK, 0, 0);
                 return 0;

@@ -6,6 +6,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import urllib.parse
 
 WINE = os.environ["SG_WINE"]
 LAUNCHER = os.environ["SG_LAUNCHER"]
@@ -176,6 +177,10 @@ class LauncherCase(unittest.TestCase):
         self.addCleanup(launcher.close)
         return launcher
 
+    def assert_three_quarters_of_the_screen(self, title):
+        _, _, _, w, h, _, _, sw, sh = window(title)
+        self.assertEqual((w, h), (sw * 3 // 4, sh * 3 // 4))
+
     def wait_visible(self, title, visible=True):
         drive("wait" if visible else "gone", title, "60")
 
@@ -223,6 +228,7 @@ class SecondaryWindowTest(LauncherCase):
         drive("click", "hidden", "Overview")
         self.wait_visible("Demo Overview")
         self.assertEqual(window("hidden")[0], 0)
+        self.assert_three_quarters_of_the_screen("Demo Overview")
         view = self.view("Demo Overview")
         self.assertTrue(view["readonly"])
         with open(os.path.join(self.cd.doc, "sgMarsReadMe.txt"), encoding="utf-8") as f:
@@ -259,6 +265,7 @@ class SecondaryWindowTest(LauncherCase):
         drive("click", "hidden", "Check Your System Configuration")
         self.wait_visible("System Overview")
         self.assertEqual(window("hidden")[0], 0)
+        self.assert_three_quarters_of_the_screen("System Overview")
         tabs = drive("tabs", "System Overview").splitlines()
         self.assertEqual(tabs, ["0", "Operating System", "Processor", "Graphics", "Memory", "Hard Drives", "Socket"])
         views = [c for c in controls("System Overview") if c["class"].lower().startswith("richedit")]
@@ -293,7 +300,8 @@ class OpenerTest(LauncherCase):
             ("Starglass Mars Users Manual", "file://" + doc + "/sgMarsUsersManual.pdf"),
             ("Lumenweft Brochure", "file://" + doc + "/lmwToolkit.pdf"),
             ("Lumenweft Technology Description", "file://" + doc + "/lmwTechnologyDescription.pdf"),
-            ("Go To Quillmark Web Site", SITE),
+            # Wine's browser helper writes a bare host's address with its root path, the same address.
+            ("Go To Quillmark Web Site", SITE + "/" if not urllib.parse.urlsplit(SITE).path else SITE),
             ("Buy full-featured Starglass Mars", SITE + "/MarsCD.html"),
         ]
         for count, (label, target) in enumerate(cases, 1):
