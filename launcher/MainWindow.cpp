@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "DemoFinder.h"
 #include "DesktopOpener.h"
+#include "InputFocus.h"
 #include "ExperienceReport.h"
 #include "NotebookWindow.h"
 #include "PictureSize.h"
@@ -144,7 +145,7 @@ bool MainWindow::Show(bool show)
     const bool changed = wxFrame::Show(show);
     if (show && !wasShown)
     {
-        Raise();
+        TakeInputFocus(this);
         if (m_focusWhenHidden)
             m_focusWhenHidden->SetFocus();
     }
