@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 #include "AppButton.h"
+#include "BackgroundPicture.h"
 #include "CommandIds.h"
 #include "DemoFinder.h"
 #include "DesktopOpener.h"
+#include "InputFocus.h"
 #include "ExperienceReport.h"
 #include "NotebookWindow.h"
 #include "PictureSize.h"
@@ -11,11 +13,9 @@
 
 #include <wx/dcclient.h>
 #include <wx/filefn.h>
-#include <wx/image.h>
 #include <wx/log.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -145,7 +145,7 @@ bool MainWindow::Show(bool show)
     const bool changed = wxFrame::Show(show);
     if (show && !wasShown)
     {
-        Raise();
+        TakeInputFocus(this);
         if (m_focusWhenHidden)
             m_focusWhenHidden->SetFocus();
     }
@@ -166,21 +166,11 @@ void MainWindow::LoadBackground()
     PictureSize stated;
     if (!ReadPictureSize("mars.jpg", stated) || !IsDecodableSize(stated))
         return;
-    wxImage image;
-    {
-        // A picture that does not decode must not raise a message box; it counts as no picture.
-        wxLogNull quiet;
-        if (!image.LoadFile("mars.jpg", wxBITMAP_TYPE_ANY) || !image.IsOk())
-            return;
-    }
-    // Larger than the screen: shrunk to fit it, proportions kept.
-    const wxSize display = wxGetDisplaySize();
-    const double scale = std::min({1.0, double(display.x) / image.GetWidth(), double(display.y) / image.GetHeight()});
-    if (scale < 1.0)
-        image.Rescale(std::max(1, int(std::lround(image.GetWidth() * scale))),
-                      std::max(1, int(std::lround(image.GetHeight() * scale))), wxIMAGE_QUALITY_HIGH);
-    m_background = new wxBitmap(image);
-    SetBackgroundColour(wxColour(0, 0, 0));
+    // Larger than the screen: shrunk to fit it, proportions kept. A picture that does not decode counts
+    // as no picture, without a message.
+    m_background = BackgroundPicture::Load("mars.jpg", wxGetDisplaySize()).release();
+    if (m_background)
+        SetBackgroundColour(wxColour(0, 0, 0));
 }
 
 void MainWindow::PlaceWindow()
@@ -215,9 +205,8 @@ void MainWindow::OnPaint(wxPaintEvent&)
     if (!m_background)
         return;
     const wxSize window = GetSize();
-    const int width = m_background->IsOk() ? m_background->GetWidth() : 0;
-    const int height = m_background->IsOk() ? m_background->GetHeight() : 0;
-    dc.DrawBitmap(*m_background, (window.x - width) / 2, (window.y - height) / 2, false);
+    const wxSize picture = m_background->GetSize();
+    m_background->Draw(dc, (window.x - picture.x) / 2, (window.y - picture.y) / 2);
 }
 
 void MainWindow::OnChar(wxKeyEvent& event)

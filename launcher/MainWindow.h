@@ -1,11 +1,11 @@
 #pragma once
 
-#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
+class BackgroundPicture;
 class TextWindow;
 class NotebookWindow;
 
@@ -37,7 +37,7 @@ public:
     wxFlexGridSizer* m_commandSizer;
     wxFlexGridSizer* m_demoSizer;
     wxButton* m_buttons[20];
-    wxBitmap* m_background;
+    BackgroundPicture* m_background;
 
 private:
     // What was asked last: the toolkit's own flag can say shown while the window is unmapped.

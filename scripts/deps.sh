@@ -3,9 +3,9 @@
 set -euo pipefail
 pkgs=(
   cmake ninja-build pkg-config g++ clang ccache
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libgtk-3-dev
   libgl-dev libglx-dev libx11-dev libxrandr-dev libxtst-dev libxfixes-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
-  libasound2-dev libblkid-dev libjpeg-dev libpng-dev
+  libasound2-dev libblkid-dev libjpeg-dev libpng-dev libcairo2-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   at-spi2-core python3-pyatspi dbus-x11 dbus

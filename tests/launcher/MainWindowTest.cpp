@@ -1,4 +1,5 @@
 #include "AppButton.h"
+#include "BackgroundPicture.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
 
@@ -202,6 +203,31 @@ TEST(MainWindowTest, TruncatedPictureStillShowsAtItsSize)
     // libjpeg fills the missing rows; the launcher shows what there is.
     ASSERT_NE(window->m_background, nullptr);
     EXPECT_EQ(window->GetSize(), wxSize(800, 600));
+}
+
+// The picture is decoded and sent on band by band; a fatal error after some bands have gone (here a
+// second frame header inside the scan data, met once the rows are read) still counts as no picture.
+TEST(MainWindowTest, PictureFailingAfterItsFirstRowsCountsAsNone)
+{
+    ScratchCd cd;
+    wxImage image(800, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            image.SetRGB(x, y, x % 256, y % 256, (x * y) % 256);
+    ASSERT_TRUE(image.SaveFile(cd.root + "/whole.jpg", wxBITMAP_TYPE_JPEG));
+    std::string file = ScratchCd::Read(cd.root + "/whole.jpg");
+    const std::size_t scan = file.find("\xff\xda");
+    ASSERT_NE(scan, std::string::npos);
+    const std::size_t frame = file.find("\xff\xc0");
+    ASSERT_LT(frame, scan);
+    const std::size_t length = (std::size_t(static_cast<unsigned char>(file[frame + 2])) << 8) +
+                               static_cast<unsigned char>(file[frame + 3]);
+    file.insert(scan + (file.size() - scan) / 2, file.substr(frame, 2 + length));
+    ScratchCd::Write("mars.jpg", file);
+    OpenMainWindow window;
+    EXPECT_EQ(window->m_background, nullptr);
+    EXPECT_EQ(XWindowState::Geometry(window.window), wxRect(0, 0, 1280, 1024));
+    EXPECT_NE(window->GetBackgroundColour(), wxColour(0, 0, 0));
 }
 
 // A header stating more than 8192 pixels on a side, or more than 32 megapixels, counts as a picture that

@@ -171,9 +171,26 @@ TEST(TextWindowTest, CloseAndReopenInOneBurstKeepsOneWindowAndTheMainWindowComes
     ClickClose(second);
     Pump();
     EXPECT_EQ(TextWindowCount(), 0);
-    // Mapped whenever the server gets to it. The X input focus is not checked here: after a burst
-    // the toolkit's focus request can carry an older time than the closed window's and be dropped.
+    // Mapped and focused whenever the server gets to it.
     EXPECT_TRUE(PumpUntil([&] { return XWindowState::IsMapped(window.window); }));
+    EXPECT_TRUE(PumpUntil([&] { return XWindowState::HasInputFocus(window.window); }));
+}
+
+// Without a window manager the server judges focus requests by their time: the main window's must not
+// carry the user's last input time when the focus has moved since, or the server drops it.
+TEST(TextWindowTest, MainWindowGetsTheFocusBackWhenTheFocusMovedAfterTheLastInput)
+{
+    ScratchCd cd;
+    OpenMainWindow window;
+    TextWindow* text = OpenOverview(window.window);
+    ASSERT_NE(text, nullptr);
+    XWindowState::SendUserInput(text);
+    Pump();
+    XWindowState::GiveInputFocus(text);
+    ASSERT_TRUE(PumpUntil([&] { return XWindowState::HasInputFocus(text); }));
+    ClickClose(text);
+    EXPECT_TRUE(PumpUntil([&] { return XWindowState::IsMapped(window.window); }));
+    EXPECT_TRUE(PumpUntil([&] { return XWindowState::HasInputFocus(window.window); }));
 }
 
 TEST(TextWindowTest, OtherKeysDoNothing)

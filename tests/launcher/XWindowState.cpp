@@ -3,6 +3,8 @@
 #include <wx/utils.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <dlfcn.h>
 
@@ -82,5 +84,25 @@ bool HasInputFocus(wxWindow* window)
         focus = parent;
     }
     return false;
+}
+
+void SendUserInput(wxWindow* window)
+{
+    Display* display = Connection();
+    const wxRect where = Geometry(window);
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    XTestFakeMotionEvent(display, -1, where.x + where.width / 2, where.y + where.height / 2, CurrentTime);
+    XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    XSync(display, False);
+}
+
+void GiveInputFocus(wxWindow* window)
+{
+    const Window id = XWindowOf(window);
+    if (id == None)
+        return;
+    XSetInputFocus(Connection(), id, RevertToParent, CurrentTime);
+    XSync(Connection(), False);
 }
 } // namespace XWindowState

@@ -12,4 +12,10 @@ bool IsMapped(wxWindow* window);
 wxRect Geometry(wxWindow* window);
 // True when the X input focus is on the window or one of its descendants.
 bool HasInputFocus(wxWindow* window);
+// A key press and release of Shift with the pointer over the window, as real input through the server,
+// whose time the toolkit keeps as the user's last input.
+void SendUserInput(wxWindow* window);
+// Moves the X input focus to the window at the server's current time, as a window manager or another
+// program can.
+void GiveInputFocus(wxWindow* window);
 } // namespace XWindowState

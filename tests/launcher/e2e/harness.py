@@ -58,6 +58,11 @@ def map_state(window):
     return window_facts(window).get("Map State", "")
 
 
+def input_focus():
+    """The top-level window holding the X input focus."""
+    return x("xdotool", "getwindowfocus").strip()
+
+
 class Cd:
     """A CD folder for one test: the program folder (current folder of the launcher) with the launcher,
     doc/ beside it, and bin/ holding a recording xdg-open."""

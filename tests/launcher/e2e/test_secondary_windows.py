@@ -57,6 +57,8 @@ class SecondaryWindowTest(harness.LauncherTestCase):
                 self.launcher.wait_mapped()
                 harness.wait_for(lambda: not self.windows_named(title), what=title + " to go")
                 self.assertEqual(harness.map_state(self.launcher.window), "IsViewable")
+                harness.wait_for(lambda: harness.input_focus() == self.launcher.window,
+                                 timeout=5, what="the X input focus on the main window")
         self.assertIsNone(self.launcher.process.poll())
 
     def test_escape_closes_with_the_focus_on_close_or_on_the_tabs(self):

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <wx/dc.h>
+#include <wx/gdicmn.h>
+
+#include <memory>
+#include <string>
+
+// The main window's background picture, kept where the screen draws it from, in one copy: on X11 in
+// the display server, elsewhere in a toolkit bitmap.
+class BackgroundPicture
+{
+public:
+    // The picture at path, shrunk to fit within bounds with its proportions kept; null when it does not
+    // decode.
+    static std::unique_ptr<BackgroundPicture> Load(const std::string& path, const wxSize& bounds);
+    ~BackgroundPicture();
+
+    wxSize GetSize() const;
+    // Draws the picture with its top-left corner at (x, y).
+    void Draw(wxDC& dc, int x, int y) const;
+
+    class Store;
+
+private:
+    explicit BackgroundPicture(std::unique_ptr<Store> store);
+    std::unique_ptr<Store> m_store;
+};

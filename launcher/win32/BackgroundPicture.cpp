@@ -1,0 +1,60 @@
+#include "BackgroundPicture.h"
+#include "PictureDecoder.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+#include <cstring>
+
+// The decoded rows fill an image that becomes a device-independent bitmap, then the image goes.
+class BackgroundPicture::Store : public PictureDecoder::Receiver
+{
+public:
+    bool Start(const wxSize& size) override
+    {
+        m_image.Create(size, false);
+        return m_image.IsOk();
+    }
+
+    void Rows(int first, int count, const unsigned char* pixels) override
+    {
+        const std::size_t stride = std::size_t(m_image.GetWidth()) * 3;
+        std::memcpy(m_image.GetData() + first * stride, pixels, count * stride);
+    }
+
+    bool Finish()
+    {
+        m_bitmap = wxBitmap(m_image);
+        m_image.Destroy();
+        return m_bitmap.IsOk();
+    }
+
+    wxBitmap m_bitmap;
+
+private:
+    wxImage m_image;
+};
+
+std::unique_ptr<BackgroundPicture> BackgroundPicture::Load(const std::string& path, const wxSize& bounds)
+{
+    auto store = std::make_unique<Store>();
+    if (!PictureDecoder::Decode(path, bounds, *store) || !store->Finish())
+        return nullptr;
+    return std::unique_ptr<BackgroundPicture>(new BackgroundPicture(std::move(store)));
+}
+
+BackgroundPicture::BackgroundPicture(std::unique_ptr<Store> store) : m_store(std::move(store))
+{
+}
+
+BackgroundPicture::~BackgroundPicture() = default;
+
+wxSize BackgroundPicture::GetSize() const
+{
+    return m_store->m_bitmap.GetSize();
+}
+
+void BackgroundPicture::Draw(wxDC& dc, int x, int y) const
+{
+    dc.DrawBitmap(m_store->m_bitmap, x, y, false);
+}
