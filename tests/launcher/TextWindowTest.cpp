@@ -168,12 +168,13 @@ TEST(TextWindowTest, CloseAndReopenInOneBurstKeepsOneWindowAndTheMainWindowComes
     EXPECT_EQ(window->m_textWindow, second);
     EXPECT_EQ(TextWindowCount(), 1);
 
+    XWindowState::FocusWatch focus(window.window);
     ClickClose(second);
     Pump();
     EXPECT_EQ(TextWindowCount(), 0);
     // Mapped and focused whenever the server gets to it.
     EXPECT_TRUE(PumpUntil([&] { return XWindowState::IsMapped(window.window); }));
-    EXPECT_TRUE(PumpUntil([&] { return XWindowState::HasInputFocus(window.window); }));
+    EXPECT_TRUE(PumpUntil([&] { return focus.Gained(); }));
 }
 
 // Without a window manager the server judges focus requests by their time: the main window's must not
@@ -188,9 +189,10 @@ TEST(TextWindowTest, MainWindowGetsTheFocusBackWhenTheFocusMovedAfterTheLastInpu
     Pump();
     XWindowState::GiveInputFocus(text);
     ASSERT_TRUE(PumpUntil([&] { return XWindowState::HasInputFocus(text); }));
+    XWindowState::FocusWatch focus(window.window);
     ClickClose(text);
     EXPECT_TRUE(PumpUntil([&] { return XWindowState::IsMapped(window.window); }));
-    EXPECT_TRUE(PumpUntil([&] { return XWindowState::HasInputFocus(window.window); }));
+    EXPECT_TRUE(PumpUntil([&] { return focus.Gained(); }));
 }
 
 TEST(TextWindowTest, OtherKeysDoNothing)

@@ -105,4 +105,45 @@ void GiveInputFocus(wxWindow* window)
     XSetInputFocus(Connection(), id, RevertToParent, CurrentTime);
     XSync(Connection(), False);
 }
+
+struct FocusWatch::Link
+{
+    Display* display = nullptr;
+    Window window = None;
+};
+
+FocusWatch::FocusWatch(wxWindow* window) : m_link(new Link)
+{
+    m_link->window = XWindowOf(window);
+    m_link->display = XOpenDisplay(DisplayString(Connection()));
+    if (!m_link->display || m_link->window == None)
+        return;
+    // Event masks are kept per connection: this one leaves the toolkit's own selection alone.
+    XSelectInput(m_link->display, m_link->window, FocusChangeMask);
+    XSync(m_link->display, False);
+}
+
+FocusWatch::~FocusWatch()
+{
+    if (m_link->display)
+        XCloseDisplay(m_link->display);
+}
+
+bool FocusWatch::Gained()
+{
+    Display* display = m_link->display;
+    if (!display)
+        return false;
+    XSync(Connection(), False);
+    XSync(display, False);
+    XEvent event;
+    while (XCheckTypedWindowEvent(display, m_link->window, FocusIn, &event))
+    {
+        // Pointer details only say where keys would go while the focus is on the root window.
+        const int detail = event.xfocus.detail;
+        if (detail != NotifyPointer && detail != NotifyPointerRoot && detail != NotifyDetailNone)
+            m_gained = true;
+    }
+    return m_gained;
+}
 } // namespace XWindowState

@@ -3,6 +3,8 @@
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
+#include <memory>
+
 // What the X server says about a top-level window, rather than what the toolkit believes.
 namespace XWindowState
 {
@@ -18,4 +20,21 @@ void SendUserInput(wxWindow* window);
 // Moves the X input focus to the window at the server's current time, as a window manager or another
 // program can.
 void GiveInputFocus(wxWindow* window);
+
+// Watches, over a display connection of its own, for the server giving the window (or a child) the X
+// input focus. What it saw holds even when another program on the same display takes the focus again
+// before the check, as parallel tests do.
+class FocusWatch
+{
+public:
+    explicit FocusWatch(wxWindow* window);
+    ~FocusWatch();
+    // True once the focus has come to the window since the watch began.
+    bool Gained();
+
+private:
+    struct Link;
+    std::unique_ptr<Link> m_link;
+    bool m_gained = false;
+};
 } // namespace XWindowState

@@ -215,13 +215,14 @@ TEST_F(NotebookWindowTest, LateDeletionOfAClosedWindowLeavesTheNewerOneAlone)
     EXPECT_EQ(tracked->shows, (std::vector<bool>{false, true, false}));
     EXPECT_FALSE(XWindowState::IsMapped(tracked));
     // The map notice of the short showing arrived after the second hide; closing still brings it back.
+    XWindowState::FocusWatch focus(tracked);
     wxCommandEvent secondClick(wxEVT_BUTTON, ID_CLOSE);
     second->FindWindow(ID_CLOSE)->ProcessWindowEvent(secondClick);
     Pump();
     EXPECT_EQ(tracked->m_notebookWindow, nullptr);
     // The server maps the window and then hands it the focus; both come back, whenever they land.
     EXPECT_TRUE(PumpUntil([&] { return XWindowState::IsMapped(tracked); }));
-    EXPECT_TRUE(PumpUntil([&] { return XWindowState::HasInputFocus(tracked); }));
+    EXPECT_TRUE(PumpUntil([&] { return focus.Gained(); }));
     tracked->Destroy();
     Pump();
 }
