@@ -37,6 +37,7 @@ for _ in $(seq "$runs"); do
   "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >>"$work/minimal"
   (cd "$bare" && "$tools/bench_start_to_map" 300 ./sglauncher) >>"$work/bare-launcher"
   LD_PRELOAD="$extra" "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >>"$work/minimal-libs"
+  "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" --buttons >>"$work/minimal-buttons"
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -50,7 +51,9 @@ awk -v lt="$lt" -v mt="$mt" -v lm="$lm" -v mm="$mm" \
 bt=$(cut -d' ' -f1 "$work/bare-launcher" | median); bm=$(cut -d' ' -f2 "$work/bare-launcher" | median)
 xt=$(cut -d' ' -f1 "$work/minimal-libs" | median); xm=$(cut -d' ' -f2 "$work/minimal-libs" | median)
 echo "where the difference goes:"
-printf '%-22s %14s %16s\n' "sglauncher, no picture" "$bt" "$bm" "minimal + launcher libs" "$xt" "$xm"
+nt=$(cut -d' ' -f1 "$work/minimal-buttons" | median); nm=$(cut -d' ' -f2 "$work/minimal-buttons" | median)
+printf '%-22s %14s %16s\n' "sglauncher, no picture" "$bt" "$bm" "minimal + launcher libs" "$xt" "$xm" \
+  "minimal + 9 buttons" "$nt" "$nm"
 echo "  (extra libraries: $extra)"
 
 # 5 MB read-me: ordinary lines, and one single line.
