@@ -1,4 +1,5 @@
 """Drives the real sglauncher on a private Xvfb, as a user and a screen reader would."""
+import atexit
 import os
 import shutil
 import subprocess
@@ -163,8 +164,13 @@ class Accessibility:
     """The AT-SPI registry of a private session bus (the test runs under dbus-run-session)."""
 
     def __init__(self):
+        # The registry's bus and every accessible program leave a socket in the runtime folder (the user's
+        # cache folder when none is set): a private one for this test and what it starts, removed after.
+        self.runtime = tempfile.mkdtemp(prefix="sg-a11y-")
+        os.environ["XDG_RUNTIME_DIR"] = self.runtime
         self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        atexit.register(self.close)
         import pyatspi
         self.pyatspi = pyatspi
 
@@ -206,8 +212,10 @@ class Accessibility:
         return button.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS).y
 
     def close(self):
-        self.bus.terminate()
-        self.bus.wait()
+        if self.bus.poll() is None:
+            self.bus.terminate()
+            self.bus.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 class LauncherTestCase(unittest.TestCase):
