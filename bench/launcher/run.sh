@@ -48,6 +48,10 @@ printf '%-22s %14s %16s\n' program "start-to-map ms" "peak RSS KiB"
 printf '%-22s %14s %16s\n' sglauncher "$lt" "$lm" "minimal wx frame" "$mt" "$mm"
 awk -v lt="$lt" -v mt="$mt" -v lm="$lm" -v mm="$mm" \
   'BEGIN { printf "ratio (target <= 1.20)  time %.2f   memory %.2f\n", lt / mt, lm / mm }'
+# Each launcher run beside the minimal frame's run next to it: slow spells of a shared machine cancel out.
+pt=$(paste -d' ' "$work/launcher" "$work/minimal" | awk '{ print $1 / $3 }' | median)
+echo "median of the per-run time ratios: $pt"
+
 bt=$(cut -d' ' -f1 "$work/bare-launcher" | median); bm=$(cut -d' ' -f2 "$work/bare-launcher" | median)
 xt=$(cut -d' ' -f1 "$work/minimal-libs" | median); xm=$(cut -d' ' -f2 "$work/minimal-libs" | median)
 echo "where the difference goes:"
