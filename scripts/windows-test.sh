@@ -3,8 +3,8 @@
 # the checkout's own Wine prefix, on a private X server. Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/windows-build.sh
 . scripts/windows-env.sh
+bash scripts/windows-build.sh
 
 # One server for the whole run; without it each test program pays for a fresh one.
 # (A server left running for this prefix, by an earlier run or by hand, serves as well.)

@@ -37,4 +37,21 @@ struct SysInfoSources {
     static void Reset();
     // This set with each null member filled from the platform set.
     SysInfoSources Completed() const;
+    // The addresses of a set of sources held as members under the same names (a platform's or a fake one).
+    template <typename Set>
+    static SysInfoSources Of(Set& set)
+    {
+        SysInfoSources sources;
+        sources.cpuid = &set.cpuid;
+        sources.processor = &set.processor;
+        sources.timer = &set.timer;
+        sources.version = &set.version;
+        sources.memory = &set.memory;
+        sources.drives = &set.drives;
+        sources.sockets = &set.sockets;
+        sources.wave = &set.wave;
+        sources.input = &set.input;
+        sources.locale = &set.locale;
+        return sources;
+    }
 };

@@ -26,21 +26,7 @@ struct PlatformSourceSet::Own {
     X11InputSource input;
     LinuxLocaleSource locale;
 
-    SysInfoSources Pointers()
-    {
-        SysInfoSources sources;
-        sources.cpuid = &cpuid;
-        sources.processor = &processor;
-        sources.timer = &timer;
-        sources.version = &version;
-        sources.memory = &memory;
-        sources.drives = &drives;
-        sources.sockets = &sockets;
-        sources.wave = &wave;
-        sources.input = &input;
-        sources.locale = &locale;
-        return sources;
-    }
+    SysInfoSources Pointers() { return SysInfoSources::Of(*this); }
 };
 
 SysInfoSources SysInfoSources::Platform()

@@ -65,18 +65,7 @@ FakeMachine::FakeMachine()
 
 SysInfoSources FakeMachine::Sources()
 {
-    SysInfoSources sources;
-    sources.cpuid = &cpuid;
-    sources.processor = &processor;
-    sources.timer = &timer;
-    sources.version = &version;
-    sources.memory = &memory;
-    sources.drives = &drives;
-    sources.sockets = &sockets;
-    sources.wave = &wave;
-    sources.input = &input;
-    sources.locale = &locale;
-    return sources;
+    return SysInfoSources::Of(*this);
 }
 
 void FakeMachine::SetLog(CallLog* log)

@@ -52,17 +52,7 @@ class ConfigurationAndReport(harness.LauncherTestCase):
         self.app = self.a11y.application()
 
     def nodes(self, role):
-        found = []
-
-        def walk(node, depth=0):
-            if node is None or depth > 14:
-                return
-            if node.getRoleName() == role:
-                found.append(node)
-            for child in node:
-                walk(child, depth + 1)
-        walk(self.app)
-        return found
+        return self.a11y.nodes(self.app, role)
 
     def texts(self):
         return [t.queryText().getText(0, -1) for t in self.nodes("text")]
@@ -153,27 +143,12 @@ class WithoutOpenGL:
         self.assertIsNone(self.launcher.process.poll())
 
 
-class DisplayWithoutGlx(harness.Display):
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-             "-extension", "GLX"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.name = ":" + number
-        os.environ["DISPLAY"] = self.name
-
-
 class NoGlx(WithoutOpenGL, ConfigurationAndReport):
     REASON = "pixel format with necessary capabilities not found."
 
     @classmethod
     def setUpClass(cls):
-        cls.display = DisplayWithoutGlx()
+        cls.display = harness.Display(glx=False)
         cls.a11y = shared_accessibility()
 
     @classmethod

@@ -8,16 +8,9 @@ import subprocess
 import sys
 import unittest
 
+from report_text import ReportText, format_byte_size, meminfo
+
 TOOL = sys.argv.pop(1)
-
-
-def format_byte_size(value, decimals):
-    x = float(value)
-    unit = 0
-    while x > 1000.0:
-        x *= 0.0009765625
-        unit += 1
-    return f"{x:.{decimals}f}" + [" bytes", " KB", " MB", " GB", " TB"][unit]
 
 
 def size_in_bytes(text):
@@ -26,16 +19,7 @@ def size_in_bytes(text):
     return float(number) * scale
 
 
-def meminfo():
-    values = {}
-    with open("/proc/meminfo") as f:
-        for line in f:
-            key, rest = line.split(":", 1)
-            values[key] = int(rest.split()[0]) * 1024
-    return values
-
-
-class RealRun(unittest.TestCase):
+class RealRun(ReportText, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         result = subprocess.run([TOOL, "-A", "-R"], capture_output=True, timeout=300)
@@ -48,16 +32,6 @@ class RealRun(unittest.TestCase):
         start = self.text.index(f"{dashes}\n{title}\n{dashes}\n") + 2 * len(dashes) + len(title) + 3
         # Up to the blank line before the next heading.
         return self.text[start:self.text.index("\n\n-", start)]
-
-    def value(self, label):
-        match = re.search("^" + re.escape(label) + r" +(.*)$", self.text, re.M)
-        self.assertIsNotNone(match, label)
-        return match.group(1)
-
-    def summary(self):
-        lines = self.text.split("\n")
-        self.assertEqual(lines[-1], "")
-        return lines[-7:-1]
 
     def test_sections_in_order_then_six_summary_lines(self):
         titles = ["OS INFORMATION", "PROCESSOR INFORMATION", "PROCESSOR FEATURES", "GRAPHICS INFORMATION",

@@ -21,14 +21,14 @@ def wait_for(condition, timeout=15.0, what="condition"):
 
 
 class Display:
-    """A private Xvfb (1280 x 1024 unless told), so that pointer, focus and screen size belong to this test
-    alone."""
+    """A private Xvfb (1280 x 1024 unless told; with GLX unless told), so that pointer, focus and screen size
+    belong to this test alone."""
 
-    def __init__(self, size="1280x1024"):
+    def __init__(self, size="1280x1024", glx=True):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset",
-             "+extension", "GLX", "+extension", "RANDR"],
+             "+extension" if glx else "-extension", "GLX", "+extension", "RANDR"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -183,18 +183,21 @@ class Accessibility:
             return None
         return wait_for(find, what="the launcher on the accessibility bus")
 
-    def buttons(self, root):
+    def nodes(self, root, role, depth_limit=14):
         found = []
 
         def walk(node, depth=0):
-            if node is None or depth > 12:
+            if node is None or depth > depth_limit:
                 return
-            if node.getRoleName() == "push button":
+            if node.getRoleName() == role:
                 found.append(node)
             for child in node:
                 walk(child, depth + 1)
         walk(root)
         return found
+
+    def buttons(self, root):
+        return self.nodes(root, "push button", 12)
 
     def button(self, root, label):
         return wait_for(lambda: next((b for b in self.buttons(root) if b.name == label), None),

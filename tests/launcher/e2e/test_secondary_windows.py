@@ -94,17 +94,7 @@ class SecondaryWindowTest(harness.LauncherTestCase):
         self.assertIsNone(TOOLKIT_MESSAGE.search(errors), errors)
 
     def nodes(self, role):
-        found = []
-
-        def walk(node, depth=0):
-            if node is None or depth > 14:
-                return
-            if node.getRoleName() == role:
-                found.append(node)
-            for child in node:
-                walk(child, depth + 1)
-        walk(self.app)
-        return found
+        return self.a11y.nodes(self.app, role)
 
 
 if __name__ == "__main__":

@@ -2,12 +2,14 @@
 """sgsysinfo.exe under Wine: every section with the facts of this machine, the address, and the command
 line's errors. Usage: sgsysinfo_wine_test.py SGSYSINFO_EXE   (in the tests' own Wine prefix)"""
 import os
-import re
 import shutil
 import subprocess
 import sys
 import unittest
 import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from report_text import ReportText, format_byte_size, meminfo  # noqa: E402
 
 TOOL = sys.argv.pop(1)
 WINE = os.environ.get("SG_WINE") or shutil.which("wine64") or "/usr/lib/wine/wine64"
@@ -19,39 +21,12 @@ def run(*arguments):
     return result.returncode, result.stdout.replace(b"\r\n", b"\n"), result.stderr.replace(b"\r\n", b"\n")
 
 
-def format_byte_size(value, decimals):
-    x = float(value)
-    unit = 0
-    while x > 1000.0:
-        x *= 0.0009765625
-        unit += 1
-    return f"{x:.{decimals}f}" + [" bytes", " KB", " MB", " GB", " TB"][unit]
-
-
-def meminfo(key):
-    with open("/proc/meminfo") as f:
-        for line in f:
-            if line.startswith(key + ":"):
-                return int(line.split()[1]) * 1024
-    raise KeyError(key)
-
-
-class AllSections(unittest.TestCase):
+class AllSections(ReportText, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         status, out, err = run("-A", "-R")
         assert status == 0, err
         cls.text = out.decode("cp1252")
-
-    def value(self, label):
-        match = re.search("^" + re.escape(label) + r" +(.*)$", self.text, re.M)
-        self.assertIsNotNone(match, label)
-        return match.group(1)
-
-    def summary(self):
-        lines = self.text.split("\n")
-        self.assertEqual(lines[-1], "")
-        return lines[-7:-1]
 
     def test_sections_in_order(self):
         titles = ["OS INFORMATION", "PROCESSOR INFORMATION", "PROCESSOR FEATURES", "GRAPHICS INFORMATION",
@@ -66,7 +41,7 @@ class AllSections(unittest.TestCase):
         with open("/proc/cpuinfo") as f:
             count = sum(1 for line in f if line.startswith("processor"))
         self.assertEqual(self.value("Number of CPUs:"), str(count))
-        self.assertEqual(self.value("Total:"), format_byte_size(meminfo("MemTotal") + 655360, 0))
+        self.assertEqual(self.value("Total:"), format_byte_size(meminfo()["MemTotal"] + 655360, 0))
         self.assertEqual(self.value("Domain Name:"), os.uname().nodename)
         self.assertEqual(self.value("System Status:"), "Running")
         renderer = self.text.split("GL Renderer:\n\n", 1)[1].split("\n", 1)[0]
