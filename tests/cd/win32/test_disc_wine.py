@@ -55,7 +55,7 @@ class DiscAsDriveD(unittest.TestCase):
         self.assertEqual(wine(DRIVER, "drive", "D:\\").stdout.decode().split(), ["5", "CDFS"])
         # The report runs from the disc; its drive list holds fixed and network drives only.
         done = wine("D:\\StarglassMars\\sgsysinfo.exe", "-H")
-        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.returncode, 0, (done.stdout, done.stderr))
         text = done.stdout.decode("cp1252").replace("\r\n", "\n")
         self.assertRegex(text, r"(?m)^1 C:\\ - Fixed drive, ")
         self.assertNotIn("D:\\", text)
