@@ -3,6 +3,7 @@
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -11,9 +12,11 @@
 class BackgroundPicture
 {
 public:
-    // The picture at path, shrunk to fit within bounds with its proportions kept; null when it does not
-    // decode.
-    static std::unique_ptr<BackgroundPicture> Load(const std::string& path, const wxSize& bounds);
+    // Starts loading the picture at path, shrunk to fit within bounds with its proportions kept; the
+    // result is null when it does not decode. Where the platform allows, the picture decodes beside the
+    // GUI thread while the window is built. Call from the GUI thread.
+    static std::future<std::unique_ptr<BackgroundPicture>> StartLoading(const std::string& path,
+                                                                        const wxSize& bounds);
     ~BackgroundPicture();
 
     wxSize GetSize() const;

@@ -82,7 +82,8 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_CHAR_HOOK(MainWindow::OnCharHook)
 wxEND_EVENT_TABLE()
 
-MainWindow::MainWindow(wxWindow* parent, const wxString& title)
+MainWindow::MainWindow(wxWindow* parent, const wxString& title,
+                       std::future<std::unique_ptr<BackgroundPicture>> background)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFRAME_NO_TASKBAR),
       m_textWindow(nullptr),
       m_notebookWindow(nullptr),
@@ -91,8 +92,6 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title)
       m_background(nullptr),
       m_shown(false)
 {
-    LoadBackground();
-
     m_topSizer = new wxBoxSizer(wxVERTICAL);
     m_rowSizer = new wxBoxSizer(wxHORIZONTAL);
     // One column, as many rows as buttons: wx 3.2 treats a row count as a hard limit, so none is given.
@@ -114,6 +113,9 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title)
     }
     AddDemoButtons();
 
+    m_background = background.get().release();
+    if (m_background)
+        SetBackgroundColour(wxColour(0, 0, 0));
     SetAutoLayout(true);
     SetSizer(m_topSizer);
     PlaceWindow();
@@ -158,19 +160,19 @@ void MainWindow::SecondaryWindowClosed()
         Show(true);
 }
 
-void MainWindow::LoadBackground()
+std::future<std::unique_ptr<BackgroundPicture>> MainWindow::StartLoadingBackground()
 {
-    if (!wxFileExists("mars.jpg"))
-        return;
     // A picture too large to decode in reasonable time and memory counts as one that does not decode.
     PictureSize stated;
-    if (!ReadPictureSize("mars.jpg", stated) || !IsDecodableSize(stated))
-        return;
+    if (!wxFileExists("mars.jpg") || !ReadPictureSize("mars.jpg", stated) || !IsDecodableSize(stated))
+    {
+        std::promise<std::unique_ptr<BackgroundPicture>> none;
+        none.set_value(nullptr);
+        return none.get_future();
+    }
     // Larger than the screen: shrunk to fit it, proportions kept. A picture that does not decode counts
     // as no picture, without a message.
-    m_background = BackgroundPicture::Load("mars.jpg", wxGetDisplaySize()).release();
-    if (m_background)
-        SetBackgroundColour(wxColour(0, 0, 0));
+    return BackgroundPicture::StartLoading("mars.jpg", wxGetDisplaySize());
 }
 
 void MainWindow::PlaceWindow()

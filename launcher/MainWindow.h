@@ -5,7 +5,11 @@
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
-class BackgroundPicture;
+#include "BackgroundPicture.h"
+
+#include <future>
+#include <memory>
+
 class TextWindow;
 class NotebookWindow;
 
@@ -14,7 +18,10 @@ class NotebookWindow;
 class MainWindow : public wxFrame
 {
 public:
-    MainWindow(wxWindow* parent, const wxString& title);
+    // The background picture starts loading before the window is built (a default argument is
+    // evaluated before the base class is constructed), so that the two overlap.
+    MainWindow(wxWindow* parent, const wxString& title,
+               std::future<std::unique_ptr<BackgroundPicture>> background = StartLoadingBackground());
     ~MainWindow() override;
 
     // Shows or hides the window; showing it also gives it the keyboard focus.
@@ -45,7 +52,8 @@ private:
     // The button that had the keyboard focus when the window was hidden gets it back.
     wxWeakRef<wxWindow> m_focusWhenHidden;
 
-    void LoadBackground();
+    // mars.jpg from the current folder, shrunk to fit the screen; null when there is none that decodes.
+    static std::future<std::unique_ptr<BackgroundPicture>> StartLoadingBackground();
     void PlaceWindow();
     void AddDemoButtons();
 

@@ -7,40 +7,80 @@
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <system_error>
 #include <vector>
 
+namespace
+{
+// What the decoding thread needs of the toolkit's display, read on the GUI thread.
+struct TargetScreen
+{
+    std::string name;
+    Window root = 0;
+    int depth = 0;
+    // The screen's pixels are 32-bit red-green-blue, as the bands are written.
+    bool rgb32 = false;
+};
+
+TargetScreen ToolkitScreen()
+{
+    TargetScreen screen;
+    const wxDisplayInfo display = wxGetDisplayInfo();
+    if (display.type != wxDisplayX11 || !display.dpy)
+        return screen;
+    Display* x = static_cast<Display*>(display.dpy);
+    const int number = DefaultScreen(x);
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(x, &count);
+    int bitsPerPixel = 0;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == DefaultDepth(x, number))
+            bitsPerPixel = formats[i].bits_per_pixel;
+    if (formats)
+        XFree(formats);
+    const Visual* visual = DefaultVisual(x, number);
+    screen.rgb32 = bitsPerPixel == 32 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+                   visual->blue_mask == 0xFF;
+    screen.name = DisplayString(x);
+    screen.root = RootWindow(x, number);
+    screen.depth = DefaultDepth(x, number);
+    return screen;
+}
+} // namespace
+
 // The picture goes to the display server band by band, into a pixmap that paints are composed from
-// there; the program keeps no copy of it. The bands go by plain image requests: the drawing library's own
-// upload would set up its shared-memory transport before the window is shown, for one picture. Without an
-// X display, or on a screen whose pixels are not 32-bit red-green-blue, a client-side image holds it.
+// there; the program keeps no copy of it. The bands go on a connection of the picture's own, so that the
+// decoding thread never touches the toolkit's, and by plain image requests: the drawing library's own
+// upload would set up its shared-memory transport before the window is shown, for one picture. Without
+// an X display, or on a screen whose pixels are not 32-bit red-green-blue, a client-side image holds it.
 class BackgroundPicture::Store : public PictureDecoder::Receiver
 {
 public:
+    explicit Store(const TargetScreen& screen) : m_screen(screen)
+    {
+    }
+
     ~Store() override
     {
         if (m_surface)
             cairo_surface_destroy(m_surface);
-        if (m_gc)
-            XFreeGC(m_display, m_gc);
-        if (m_pixmap)
-            XFreePixmap(m_display, m_pixmap);
+        if (m_connection)
+        {
+            if (m_pixmap)
+                xcb_free_pixmap(m_connection, m_pixmap);
+            xcb_disconnect(m_connection);
+        }
     }
 
     bool Start(const wxSize& size) override
     {
         m_size = size;
-        const wxDisplayInfo display = wxGetDisplayInfo();
-        if (display.type == wxDisplayX11 && UsesRgb32(static_cast<Display*>(display.dpy)))
-        {
-            m_display = static_cast<Display*>(display.dpy);
-            const int screen = DefaultScreen(m_display);
-            m_pixmap = XCreatePixmap(m_display, RootWindow(m_display, screen), size.x, size.y,
-                                     DefaultDepth(m_display, screen));
-            m_gc = XCreateGC(m_display, m_pixmap, 0, nullptr);
+        if (m_screen.rgb32 && OpenPixmap())
             return true;
-        }
         m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
         return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
     }
@@ -72,42 +112,38 @@ public:
             cairo_surface_mark_dirty(m_surface);
             return;
         }
-        XImage image{};
-        image.width = m_size.x;
-        image.height = count;
-        image.format = ZPixmap;
-        image.data = reinterpret_cast<char*>(m_band.data());
-        image.byte_order = LSBFirst;
-        image.bitmap_unit = 32;
-        image.bitmap_bit_order = LSBFirst;
-        image.bitmap_pad = 32;
-        image.depth = DefaultDepth(m_display, DefaultScreen(m_display));
-        image.bytes_per_line = m_size.x * 4;
-        image.bits_per_pixel = 32;
-        image.red_mask = 0xFF0000;
-        image.green_mask = 0xFF00;
-        image.blue_mask = 0xFF;
-        XInitImage(&image);
-        XPutImage(m_display, m_pixmap, m_gc, &image, 0, 0, 0, first, m_size.x, count);
+        // A band is at most 32768 pixels: well within the core protocol's request size.
+        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_pixmap, m_gc, m_size.x, count, 0, first, 0,
+                      m_screen.depth, count * m_size.x * 4, reinterpret_cast<const std::uint8_t*>(m_band.data()));
     }
 
+    // True when the picture is complete where paints will read it.
     bool Finish()
     {
         m_band = std::vector<std::uint32_t>();
         if (!m_pixmap)
             return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
-        XFlush(m_display);
-        return true;
+        xcb_free_gc(m_connection, m_gc);
+        // A round trip: every band has reached the pixmap before the GUI thread can compose from it.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        bool failed = xcb_connection_has_error(m_connection) != 0;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+        {
+            failed = failed || event->response_type == 0;
+            std::free(event);
+        }
+        return !failed;
     }
 
-    // What paints compose from; for the pixmap made on the first paint, when the window's own drawing
-    // has set the library up for this display anyway.
+    // What paints compose from, made on the GUI thread at the first paint: the pixmap on the toolkit's
+    // own connection (server resources are shared between connections), or the client-side image.
     cairo_surface_t* Surface()
     {
         if (!m_surface && m_pixmap)
         {
-            const int screen = DefaultScreen(m_display);
-            m_surface = cairo_xlib_surface_create(m_display, m_pixmap, DefaultVisual(m_display, screen), m_size.x,
+            Display* display = static_cast<Display*>(wxGetDisplayInfo().dpy);
+            const int screen = DefaultScreen(display);
+            m_surface = cairo_xlib_surface_create(display, m_pixmap, DefaultVisual(display, screen), m_size.x,
                                                   m_size.y);
         }
         return m_surface;
@@ -116,35 +152,54 @@ public:
     wxSize m_size;
 
 private:
-    static bool UsesRgb32(Display* display)
+    bool OpenPixmap()
     {
-        const int screen = DefaultScreen(display);
-        const Visual* visual = DefaultVisual(display, screen);
-        int count = 0;
-        XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-        int bitsPerPixel = 0;
-        for (int i = 0; i < count; ++i)
-            if (formats[i].depth == DefaultDepth(display, screen))
-                bitsPerPixel = formats[i].bits_per_pixel;
-        if (formats)
-            XFree(formats);
-        return bitsPerPixel == 32 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-               visual->blue_mask == 0xFF;
+        m_connection = xcb_connect(m_screen.name.c_str(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return false;
+        const xcb_pixmap_t pixmap = xcb_generate_id(m_connection);
+        // Checked: a server short of memory refuses the pixmap, and the picture then counts as none.
+        xcb_generic_error_t* error = xcb_request_check(
+            m_connection, xcb_create_pixmap_checked(m_connection, m_screen.depth, pixmap, m_screen.root, m_size.x,
+                                                    m_size.y));
+        if (error)
+        {
+            std::free(error);
+            return false;
+        }
+        m_pixmap = pixmap;
+        m_gc = xcb_generate_id(m_connection);
+        xcb_create_gc(m_connection, m_gc, m_pixmap, 0, nullptr);
+        return true;
     }
 
-    Display* m_display = nullptr;
-    Pixmap m_pixmap = 0;
-    GC m_gc = nullptr;
+    TargetScreen m_screen;
+    xcb_connection_t* m_connection = nullptr;
+    xcb_pixmap_t m_pixmap = 0;
+    xcb_gcontext_t m_gc = 0;
     cairo_surface_t* m_surface = nullptr;
     std::vector<std::uint32_t> m_band;
 };
 
-std::unique_ptr<BackgroundPicture> BackgroundPicture::Load(const std::string& path, const wxSize& bounds)
+std::future<std::unique_ptr<BackgroundPicture>> BackgroundPicture::StartLoading(const std::string& path,
+                                                                               const wxSize& bounds)
 {
-    auto store = std::make_unique<Store>();
-    if (!PictureDecoder::Decode(path, bounds, *store) || !store->Finish())
-        return nullptr;
-    return std::unique_ptr<BackgroundPicture>(new BackgroundPicture(std::move(store)));
+    auto load = [path, bounds, screen = ToolkitScreen()]() -> std::unique_ptr<BackgroundPicture> {
+        auto store = std::make_unique<Store>(screen);
+        if (!PictureDecoder::Decode(path, bounds, *store) || !store->Finish())
+            return nullptr;
+        return std::unique_ptr<BackgroundPicture>(new BackgroundPicture(std::move(store)));
+    };
+    // The decoding and the upload touch neither the toolkit nor its connection, so they overlap the
+    // window's construction; without a thread to spare, the window waits for them.
+    try
+    {
+        return std::async(std::launch::async, load);
+    }
+    catch (const std::system_error&)
+    {
+        return std::async(std::launch::deferred, load);
+    }
 }
 
 BackgroundPicture::BackgroundPicture(std::unique_ptr<Store> store) : m_store(std::move(store))

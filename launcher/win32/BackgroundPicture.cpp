@@ -35,12 +35,16 @@ private:
     wxImage m_image;
 };
 
-std::unique_ptr<BackgroundPicture> BackgroundPicture::Load(const std::string& path, const wxSize& bounds)
+// The toolkit's bitmaps belong to the GUI thread: the picture loads there, when the window asks for it.
+std::future<std::unique_ptr<BackgroundPicture>> BackgroundPicture::StartLoading(const std::string& path,
+                                                                               const wxSize& bounds)
 {
-    auto store = std::make_unique<Store>();
-    if (!PictureDecoder::Decode(path, bounds, *store) || !store->Finish())
-        return nullptr;
-    return std::unique_ptr<BackgroundPicture>(new BackgroundPicture(std::move(store)));
+    return std::async(std::launch::deferred, [path, bounds]() -> std::unique_ptr<BackgroundPicture> {
+        auto store = std::make_unique<Store>();
+        if (!PictureDecoder::Decode(path, bounds, *store) || !store->Finish())
+            return nullptr;
+        return std::unique_ptr<BackgroundPicture>(new BackgroundPicture(std::move(store)));
+    });
 }
 
 BackgroundPicture::BackgroundPicture(std::unique_ptr<Store> store) : m_store(std::move(store))
