@@ -1,5 +1,6 @@
 // Callback registration, redisplay requests and the default callbacks.
 #include "Diagnostics.h"
+#include "GlEntryPoints.h"
 #include "LayerState.h"
 #include "EventHandler.h"
 #include "LayerWindows.h"
@@ -21,7 +22,7 @@ void DefaultReshape(int, int width, int height)
         platform.CurrentDeviceContext() != current->deviceContext) {
         platform.MakeCurrent(current->deviceContext, current->renderingContext);
     }
-    glViewport(0, 0, width, height);
+    Gl()->Viewport(0, 0, width, height);
 }
 
 }  // namespace glwin

@@ -1,6 +1,7 @@
 #include <glwin/glwin_host.h>
 
 #include "Diagnostics.h"
+#include "GlEntryPoints.h"
 #include "LayerState.h"
 
 namespace glwin {
@@ -20,6 +21,11 @@ void HostDispatchPendingEvents()
 const char* HostLastFatalError()
 {
     return LastFatalError();
+}
+
+const GLubyte* HostGetString(GLenum name)
+{
+    return Gl() ? Gl()->GetString(name) : nullptr;
 }
 
 }  // namespace glwin

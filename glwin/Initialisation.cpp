@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "GlEntryPoints.h"
 #include "InitArguments.h"
 #include "LayerState.h"
 #include "LayerWindows.h"
@@ -92,8 +93,10 @@ void glutInitWindowSize(int width, int height)
 
 void glutReportErrors(void)
 {
+    // No GL library yet: nothing has run that could have failed.
+    if (!Gl()) return;
     GLenum error;
-    while ((error = glGetError()) != GL_NO_ERROR) ReportWarning("GL error: %d", static_cast<int>(error));
+    while ((error = Gl()->GetError()) != GL_NO_ERROR) ReportWarning("GL error: %d", static_cast<int>(error));
 }
 
 }  // extern "C"

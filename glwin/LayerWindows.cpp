@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Diagnostics.h"
+#include "GlEntryPoints.h"
 #include "EventHandler.h"
 #include "LayerState.h"
 #include "PixelFormat.h"
@@ -122,8 +123,8 @@ LayerWindow* CreateLayerWindow(LayerWindow* parent, int x, int y, int width, int
     ApplyCursor(window);
     SetCurrentWindow(window);
     if (window->treatAsSingle) {
-        glDrawBuffer(GL_FRONT);
-        glReadBuffer(GL_FRONT);
+        Gl()->DrawBuffer(GL_FRONT);
+        Gl()->ReadBuffer(GL_FRONT);
     }
     return window;
 }

@@ -3,7 +3,6 @@
 #include <glwin/glwin.h>
 #include <glwin/glwin_host.h>
 
-#include <GL/gl.h>
 
 #include <cstdlib>
 
@@ -44,5 +43,5 @@ void LayerGraphicsSource::MakeContextCurrent()
 
 const char* LayerGraphicsSource::GetString(unsigned int name)
 {
-    return reinterpret_cast<const char*>(glGetString(static_cast<GLenum>(name)));
+    return reinterpret_cast<const char*>(glwin::HostGetString(static_cast<GLenum>(name)));
 }

@@ -1,4 +1,5 @@
 #include "Win32Platform.h"
+#include "../GlEntryPoints.h"
 
 #include <cstring>
 
@@ -51,6 +52,13 @@ RenderingContext Win32Platform::CurrentContext()
 DeviceContext Win32Platform::CurrentDeviceContext()
 {
     return reinterpret_cast<DeviceContext>(wglGetCurrentDC());
+}
+
+const GlEntryPoints* Gl()
+{
+    // opengl32 is a system library, loaded with every program that links the layer.
+    static const GlEntryPoints entries = {glDrawBuffer, glGetError, glGetString, glReadBuffer, glViewport};
+    return &entries;
 }
 
 }  // namespace glwin

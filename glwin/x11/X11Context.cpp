@@ -1,8 +1,10 @@
 #include "X11Platform.h"
+#include "../GlEntryPoints.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <GL/glx.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +16,7 @@ namespace {
 int Attribute(Display* display, GLXFBConfig config, int attribute)
 {
     int value = 0;
-    glXGetFBConfigAttrib(display, config, attribute, &value);
+    Gl()->GetFBConfigAttrib(display, config, attribute, &value);
     return value;
 }
 
@@ -71,7 +73,7 @@ int X11Platform::ChoosePixelFormat(const PixelFormatDescriptor& request)
     attributes.push_back(None);
 
     int count = 0;
-    GLXFBConfig* chosen = glXChooseFBConfig(display_, screen_, attributes.data(), &count);
+    GLXFBConfig* chosen = Gl()->ChooseFBConfig(display_, screen_, attributes.data(), &count);
     if (!chosen) return 0;
     int index = 0;
     if (count > 0) {
@@ -110,7 +112,7 @@ bool X11Platform::DescribePixelFormat(int index, PixelFormatDescriptor* out)
     pfd.cDepthBits = Byte(Attribute(display_, config, GLX_DEPTH_SIZE));
     pfd.cStencilBits = Byte(Attribute(display_, config, GLX_STENCIL_SIZE));
     pfd.cAuxBuffers = Byte(Attribute(display_, config, GLX_AUX_BUFFERS));
-    if (XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config)) {
+    if (XVisualInfo* visual = Gl()->GetVisualFromFBConfig(display_, config)) {
         pfd.cRedShift = Shift(visual->red_mask);
         pfd.cGreenShift = Shift(visual->green_mask);
         pfd.cBlueShift = Shift(visual->blue_mask);
@@ -133,9 +135,9 @@ RenderingContext X11Platform::CreateContext(int pixelFormat, RenderingContext sh
     if (shareWith) {
         // A refused share leaves the window with its own lists, as a failed share does elsewhere.
         ErrorTrap trap(display_);
-        context = glXCreateNewContext(display_, config, type, static_cast<GLXContext>(shareWith), True);
+        context = Gl()->CreateNewContext(display_, config, type, static_cast<GLXContext>(shareWith), True);
         if (trap.Failed() && context) {
-            glXDestroyContext(display_, context);
+            Gl()->DestroyContext(display_, context);
             context = nullptr;
         }
     }
@@ -143,9 +145,9 @@ RenderingContext X11Platform::CreateContext(int pixelFormat, RenderingContext sh
         // A refused context (indirect rendering switched off in the server, say) is answered
         // with an X error; it becomes a null result here, not a later end by Xlib's handler.
         ErrorTrap trap(display_);
-        context = glXCreateNewContext(display_, config, type, nullptr, True);
+        context = Gl()->CreateNewContext(display_, config, type, nullptr, True);
         if (trap.Failed() && context) {
-            glXDestroyContext(display_, context);
+            Gl()->DestroyContext(display_, context);
             context = nullptr;
         }
     }
@@ -154,24 +156,65 @@ RenderingContext X11Platform::CreateContext(int pixelFormat, RenderingContext sh
 
 void X11Platform::DeleteContext(RenderingContext context)
 {
-    if (display_ && context) glXDestroyContext(display_, static_cast<GLXContext>(context));
+    if (display_ && context) Gl()->DestroyContext(display_, static_cast<GLXContext>(context));
 }
 
 bool X11Platform::MakeCurrent(DeviceContext dc, RenderingContext context)
 {
-    if (!display_) return false;
-    return glXMakeContextCurrent(display_, static_cast<GLXDrawable>(dc), static_cast<GLXDrawable>(dc),
+    if (!display_ || !Gl()) return false;
+    return Gl()->MakeContextCurrent(display_, static_cast<GLXDrawable>(dc), static_cast<GLXDrawable>(dc),
                                  static_cast<GLXContext>(context));
 }
 
 RenderingContext X11Platform::CurrentContext()
 {
-    return glXGetCurrentContext();
+    return Gl() ? Gl()->GetCurrentContext() : nullptr;
 }
 
 DeviceContext X11Platform::CurrentDeviceContext()
 {
-    return glXGetCurrentDrawable();
+    return Gl() ? Gl()->GetCurrentDrawable() : 0;
+}
+
+namespace {
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function)
+{
+    function = library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+    return function != nullptr;
+}
+
+GlEntryPoints* LoadEntryPoints()
+{
+    static GlEntryPoints entries;
+    // The vendor-neutral libraries, or a single libGL where the system has no others. Opened for
+    // good: contexts made through them live until the program ends.
+    void* gl = dlopen("libOpenGL.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* glx = dlopen("libGLX.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!gl || !glx) gl = glx = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    GlEntryPoints& e = entries;
+    const bool found =
+        Find(gl, "glDrawBuffer", e.DrawBuffer) && Find(gl, "glGetError", e.GetError) &&
+        Find(gl, "glGetString", e.GetString) && Find(gl, "glReadBuffer", e.ReadBuffer) &&
+        Find(gl, "glViewport", e.Viewport) && Find(glx, "glXChooseFBConfig", e.ChooseFBConfig) &&
+        Find(glx, "glXCreateNewContext", e.CreateNewContext) && Find(glx, "glXCreateWindow", e.CreateWindow) &&
+        Find(glx, "glXDestroyContext", e.DestroyContext) && Find(glx, "glXDestroyWindow", e.DestroyWindow) &&
+        Find(glx, "glXGetCurrentContext", e.GetCurrentContext) &&
+        Find(glx, "glXGetCurrentDrawable", e.GetCurrentDrawable) &&
+        Find(glx, "glXGetFBConfigAttrib", e.GetFBConfigAttrib) && Find(glx, "glXGetFBConfigs", e.GetFBConfigs) &&
+        Find(glx, "glXGetVisualFromFBConfig", e.GetVisualFromFBConfig) &&
+        Find(glx, "glXMakeContextCurrent", e.MakeContextCurrent) &&
+        Find(glx, "glXQueryExtension", e.QueryExtension);
+    return found ? &entries : nullptr;
+}
+
+}  // namespace
+
+const GlEntryPoints* Gl()
+{
+    static const GlEntryPoints* const entries = LoadEntryPoints();
+    return entries;
 }
 
 }  // namespace glwin

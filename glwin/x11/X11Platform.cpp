@@ -1,4 +1,5 @@
 #include "X11Platform.h"
+#include "../GlEntryPoints.h"
 
 #include <X11/Xlib.h>
 #include <GL/glx.h>
@@ -73,8 +74,9 @@ bool X11Platform::OpenConnection(const char* displayName)
     if (!display_) return false;
     screen_ = DefaultScreen(display_);
     int errorBase = 0, eventBase = 0;
-    if (glXQueryExtension(display_, &errorBase, &eventBase))
-        configs_ = glXGetFBConfigs(display_, screen_, &configCount_);
+    // Without the GL libraries the display counts as one without GLX.
+    if (Gl() && Gl()->QueryExtension(display_, &errorBase, &eventBase))
+        configs_ = Gl()->GetFBConfigs(display_, screen_, &configCount_);
     if (!configs_) configCount_ = 0;
     deleteWindowAtom_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
     protocolsAtom_ = XInternAtom(display_, "WM_PROTOCOLS", False);

@@ -1,4 +1,5 @@
 #include "X11Platform.h"
+#include "../GlEntryPoints.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,7 +22,7 @@ NativeWindow X11Platform::CreateNativeWindow(NativeWindow parent, int x, int y, 
     *dc = 0;
     GLXFBConfig config = Config(pixelFormat);
     if (!display_ || !config) return 0;
-    XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config);
+    XVisualInfo* visual = Gl()->GetVisualFromFBConfig(display_, config);
     if (!visual) return 0;
 
     ErrorTrap trap(display_);
@@ -48,9 +49,9 @@ NativeWindow X11Platform::CreateNativeWindow(NativeWindow parent, int x, int y, 
     XStoreName(display_, window, glutName);
     Atom deleteWindow = deleteWindowAtom_;
     XSetWMProtocols(display_, window, &deleteWindow, 1);
-    const GLXWindow drawable = glXCreateWindow(display_, config, window, nullptr);
+    const GLXWindow drawable = Gl()->CreateWindow(display_, config, window, nullptr);
     if (trap.Failed() || !window || !drawable) {
-        if (drawable) glXDestroyWindow(display_, drawable);
+        if (drawable) Gl()->DestroyWindow(display_, drawable);
         if (window) XDestroyWindow(display_, window);
         XFreeColormap(display_, attributes.colormap);
         return 0;
@@ -69,8 +70,8 @@ void X11Platform::DestroyNativeWindow(NativeWindow window, DeviceContext dc)
 {
     if (!display_ || !window) return;
     // Nothing may stay bound to a drawable that goes away.
-    if (dc && glXGetCurrentDrawable() == dc) glXMakeContextCurrent(display_, None, None, nullptr);
-    if (dc) glXDestroyWindow(display_, static_cast<GLXWindow>(dc));
+    if (dc && CurrentDeviceContext() == dc) Gl()->MakeContextCurrent(display_, None, None, nullptr);
+    if (dc) Gl()->DestroyWindow(display_, static_cast<GLXWindow>(dc));
     XDestroyWindow(display_, static_cast<Window>(window));
     auto found = windows_.find(window);
     if (found != windows_.end()) {
@@ -106,7 +107,7 @@ PaletteHandle X11Platform::CreatePalette(NativeWindow window, const PaletteEntry
 {
     GLXFBConfig config = Config(WindowPixelFormat(window));
     if (!display_ || !config) return 0;
-    XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config);
+    XVisualInfo* visual = Gl()->GetVisualFromFBConfig(display_, config);
     if (!visual) return 0;
     ErrorTrap trap(display_);
     const Colormap colormap = XCreateColormap(display_, static_cast<Window>(window), visual->visual, AllocAll);

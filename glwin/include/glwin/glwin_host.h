@@ -3,6 +3,8 @@
 #ifndef GLWIN_GLWIN_HOST_H
 #define GLWIN_GLWIN_HOST_H
 
+#include <glwin/glwin.h>
+
 namespace glwin {
 
 // File descriptor of the layer's display connection, or -1 while none is open.
@@ -17,6 +19,10 @@ void HostDispatchPendingEvents();
 // The line the layer wrote for its last fatal error, without the line end; empty before the
 // first. A host whose exit function does not return (it throws, say) can show it.
 const char* HostLastFatalError();
+
+// glGetString for the current context, through the GL library the layer has opened; null when there
+// is none.
+const GLubyte* HostGetString(GLenum name);
 
 }  // namespace glwin
 
