@@ -32,12 +32,21 @@ extra=$(comm -23 <(ldd "$program/sglauncher" | awk '{ print $1 }' | sort) \
 # One warm-up each, so both start from a warm file cache.
 (cd "$program" && "$tools/bench_start_to_map" 300 ./sglauncher) >/dev/null
 "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >/dev/null
-for _ in $(seq "$runs"); do
-  (cd "$program" && "$tools/bench_start_to_map" 300 ./sglauncher) >>"$work/launcher"
-  "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >>"$work/minimal"
-  (cd "$bare" && "$tools/bench_start_to_map" 300 ./sglauncher) >>"$work/bare-launcher"
-  LD_PRELOAD="$extra" "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" >>"$work/minimal-libs"
-  "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" --buttons >>"$work/minimal-buttons"
+measure() {
+  case $1 in
+    launcher) (cd "$program" && "$tools/bench_start_to_map" 300 ./sglauncher) ;;
+    minimal) "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" ;;
+    bare-launcher) (cd "$bare" && "$tools/bench_start_to_map" 300 ./sglauncher) ;;
+    minimal-libs) LD_PRELOAD="$extra" "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" ;;
+    minimal-buttons) "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" --buttons ;;
+  esac >>"$work/$1"
+  # The server tears the ended program's windows down after it has gone: not on the next one's time.
+  sleep 0.2
+}
+# The order turns each round, so that no program always follows the same one.
+order=(launcher minimal bare-launcher minimal-libs minimal-buttons)
+for round in $(seq "$runs"); do
+  for i in 0 1 2 3 4; do measure "${order[(round + i) % 5]}"; done
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
