@@ -187,13 +187,12 @@ bool Find(void* library, const char* name, Function& function)
 
 GlEntryPoints* LoadEntryPoints()
 {
-    static GlEntryPoints entries;
+    static GlEntryPoints e;
     // The vendor-neutral libraries, or a single libGL where the system has no others. Opened for
     // good: contexts made through them live until the program ends.
     void* gl = dlopen("libOpenGL.so.0", RTLD_NOW | RTLD_LOCAL);
     void* glx = dlopen("libGLX.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!gl || !glx) gl = glx = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
-    GlEntryPoints& e = entries;
     const bool found =
         Find(gl, "glDrawBuffer", e.DrawBuffer) && Find(gl, "glGetError", e.GetError) &&
         Find(gl, "glGetString", e.GetString) && Find(gl, "glReadBuffer", e.ReadBuffer) &&
@@ -206,7 +205,7 @@ GlEntryPoints* LoadEntryPoints()
         Find(glx, "glXGetVisualFromFBConfig", e.GetVisualFromFBConfig) &&
         Find(glx, "glXMakeContextCurrent", e.MakeContextCurrent) &&
         Find(glx, "glXQueryExtension", e.QueryExtension);
-    return found ? &entries : nullptr;
+    return found ? &e : nullptr;
 }
 
 }  // namespace
