@@ -16,6 +16,11 @@ bool MainApp::OnInit()
     return true;
 }
 
+wxLayoutDirection MainApp::GetLayoutDirection() const
+{
+    return wxLayout_LeftToRight;
+}
+
 void MainApp::SystemReport(int count, char** vector, wxArrayString& lines)
 {
     RunSystemReport(count, vector, lines);

@@ -92,6 +92,11 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title,
       m_background(nullptr),
       m_shown(false)
 {
+    // The picture has decoded while the frame was made. Its colour is set before the buttons exist, so
+    // that the toolkit does not restyle each of them for the change.
+    m_background = background.get().release();
+    if (m_background)
+        SetBackgroundColour(wxColour(0, 0, 0));
     m_topSizer = new wxBoxSizer(wxVERTICAL);
     m_rowSizer = new wxBoxSizer(wxHORIZONTAL);
     // One column, as many rows as buttons: wx 3.2 treats a row count as a hard limit, so none is given.
@@ -113,9 +118,6 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title,
     }
     AddDemoButtons();
 
-    m_background = background.get().release();
-    if (m_background)
-        SetBackgroundColour(wxColour(0, 0, 0));
     SetAutoLayout(true);
     SetSizer(m_topSizer);
     PlaceWindow();

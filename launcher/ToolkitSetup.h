@@ -2,3 +2,8 @@
 
 // Prepares the toolkit for the launcher's windows; called once before the first window is built.
 void SetUpToolkit();
+
+// Where the platform reads its font configuration at the first font use, starts that reading beside the
+// GUI thread, so that it overlaps the toolkit's start instead of holding up the first labelled control.
+// Called first thing, before the toolkit starts.
+void StartFontSetUp();

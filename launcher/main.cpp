@@ -1,6 +1,7 @@
 #include "MainApp.h"
 
 #include "StandardDescriptors.h"
+#include "ToolkitSetup.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MainApp);
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
     // Before the toolkit opens its display connection and files.
     if (!EnsureStandardDescriptors())
         return 1;
+    StartFontSetUp();
     return wxEntry(argc, argv);
 }

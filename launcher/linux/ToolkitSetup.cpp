@@ -2,10 +2,20 @@
 
 #include <wx/app.h>
 
+#include <pango/pangocairo.h>
+
 void SetUpToolkit()
 {
     // Removing a notebook page makes the accessibility bridge ask GTK for the tab of a widget that is
     // no longer a page, and GTK prints a critical line for each; the toolkit holds back that known
     // message, but only once the program allows it to filter GTK's log.
     wxApp::GTKAllowDiagnosticsControl();
+}
+
+void StartFontSetUp()
+{
+    // The text library reads the font configuration on a thread of its own once the GUI thread's font map
+    // exists, and the toolkit measures its labels with that same map: made here, it is ready well before
+    // the first button.
+    pango_cairo_font_map_get_default();
 }

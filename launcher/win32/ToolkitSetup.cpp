@@ -28,3 +28,8 @@ void SetUpToolkit()
     separator[root ? 1 : 0] = L'\0';
     SetCurrentDirectoryW(path.data());
 }
+
+void StartFontSetUp()
+{
+    // The system's fonts are ready before the program starts.
+}
