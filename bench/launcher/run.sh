@@ -21,8 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"; kill "$SG_XVFB_PID" 2>/dev/null || true' EXIT
 
 # Where the difference goes: the launcher without its picture (a folder holding only the program), and
-# the minimal frame with the libraries that the launcher loads beyond it (sound and GL, for the probes
-# and the GL window layer) loaded too.
+# the minimal frame with the libraries that the launcher loads at start beyond it, if any, loaded too.
 bare="$work/bare"
 mkdir "$bare"
 cp "$program/sglauncher" "$bare/"
@@ -44,9 +43,10 @@ measure() {
   sleep 0.2
 }
 # The order turns each round, so that no program always follows the same one.
-order=(launcher minimal bare-launcher minimal-libs minimal-buttons)
+order=(launcher minimal bare-launcher minimal-buttons)
+[ -z "$extra" ] || order+=(minimal-libs)
 for round in $(seq "$runs"); do
-  for i in 0 1 2 3 4; do measure "${order[(round + i) % 5]}"; done
+  for i in "${!order[@]}"; do measure "${order[(round + i) % ${#order[@]}]}"; done
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -62,12 +62,16 @@ pt=$(paste -d' ' "$work/launcher" "$work/minimal" | awk '{ print $1 / $3 }' | me
 echo "median of the per-run time ratios: $pt"
 
 bt=$(cut -d' ' -f1 "$work/bare-launcher" | median); bm=$(cut -d' ' -f2 "$work/bare-launcher" | median)
-xt=$(cut -d' ' -f1 "$work/minimal-libs" | median); xm=$(cut -d' ' -f2 "$work/minimal-libs" | median)
-echo "where the difference goes:"
 nt=$(cut -d' ' -f1 "$work/minimal-buttons" | median); nm=$(cut -d' ' -f2 "$work/minimal-buttons" | median)
-printf '%-22s %14s %16s\n' "sglauncher, no picture" "$bt" "$bm" "minimal + launcher libs" "$xt" "$xm" \
-  "minimal + 9 buttons" "$nt" "$nm"
-echo "  (extra libraries: $extra)"
+echo "where the difference goes:"
+printf '%-22s %14s %16s\n' "sglauncher, no picture" "$bt" "$bm" "minimal + 9 buttons" "$nt" "$nm"
+if [ -n "$extra" ]; then
+  xt=$(cut -d' ' -f1 "$work/minimal-libs" | median); xm=$(cut -d' ' -f2 "$work/minimal-libs" | median)
+  printf '%-22s %14s %16s\n' "minimal + launcher libs" "$xt" "$xm"
+  echo "  (extra libraries: $extra)"
+else
+  echo "  (the launcher loads no library at start that the minimal frame does not)"
+fi
 
 # 5 MB read-me: ordinary lines, and one single line.
 text="$top/cd/text/sgMarsReadMe.txt"
