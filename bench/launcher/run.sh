@@ -20,11 +20,11 @@ export NO_AT_BRIDGE=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"; kill "$SG_XVFB_PID" 2>/dev/null || true' EXIT
 
-# Where the difference goes: the launcher without its picture (a folder holding only the program), and
-# the minimal frame with the libraries that the launcher loads at start beyond it, if any, loaded too.
+# Where the difference goes: the launcher without its picture (a folder holding the program and the
+# demos), and the minimal frame with the libraries that the launcher loads at start beyond it, if any.
 bare="$work/bare"
 mkdir "$bare"
-cp "$program/sglauncher" "$bare/"
+cp "$program/sglauncher" "$program"/demo_* "$bare/"
 extra=$(comm -23 <(ldd "$program/sglauncher" | awk '{ print $1 }' | sort) \
                  <(ldd "$tools/bench_minimal_frame" | awk '{ print $1 }' | sort) | tr '\n' ' ')
 
