@@ -3,7 +3,6 @@
 #include <glwin/glwin.h>
 #include <glwin/glwin_host.h>
 
-
 #include <cstdlib>
 
 namespace

@@ -11,36 +11,66 @@ namespace {
 
 const uint32_t kVolumeBit = 0x4;
 
-// The sound library's calls that the readings make, each named once.
-#define SG_ALSA_CALLS(X)                                                                        \
-    X(card_next) X(ctl_open) X(ctl_close) X(ctl_pcm_next_device) X(ctl_pcm_info)                \
-    X(pcm_info_malloc) X(pcm_info_free) X(pcm_info_set_device) X(pcm_info_set_subdevice)        \
-    X(pcm_info_set_stream) X(pcm_info_get_name) X(ctl_elem_list_malloc) X(ctl_elem_list_free)   \
-    X(ctl_elem_list) X(ctl_elem_list_get_count) X(ctl_elem_list_alloc_space)                    \
-    X(ctl_elem_list_free_space) X(ctl_elem_list_get_used) X(ctl_elem_list_get_name)             \
-    X(ctl_card_info_malloc) X(ctl_card_info_free) X(ctl_card_info) X(ctl_card_info_get_driver)
-
+// The sound library's calls that the readings make.
 struct Alsa {
-#define SG_ALSA_MEMBER(name) decltype(&::snd_##name) name;
-    SG_ALSA_CALLS(SG_ALSA_MEMBER)
-#undef SG_ALSA_MEMBER
+    decltype(&::snd_card_next) card_next;
+    decltype(&::snd_ctl_open) ctl_open;
+    decltype(&::snd_ctl_close) ctl_close;
+    decltype(&::snd_ctl_pcm_next_device) ctl_pcm_next_device;
+    decltype(&::snd_ctl_pcm_info) ctl_pcm_info;
+    decltype(&::snd_pcm_info_malloc) pcm_info_malloc;
+    decltype(&::snd_pcm_info_free) pcm_info_free;
+    decltype(&::snd_pcm_info_set_device) pcm_info_set_device;
+    decltype(&::snd_pcm_info_set_subdevice) pcm_info_set_subdevice;
+    decltype(&::snd_pcm_info_set_stream) pcm_info_set_stream;
+    decltype(&::snd_pcm_info_get_name) pcm_info_get_name;
+    decltype(&::snd_ctl_elem_list_malloc) ctl_elem_list_malloc;
+    decltype(&::snd_ctl_elem_list_free) ctl_elem_list_free;
+    decltype(&::snd_ctl_elem_list) ctl_elem_list;
+    decltype(&::snd_ctl_elem_list_get_count) ctl_elem_list_get_count;
+    decltype(&::snd_ctl_elem_list_alloc_space) ctl_elem_list_alloc_space;
+    decltype(&::snd_ctl_elem_list_free_space) ctl_elem_list_free_space;
+    decltype(&::snd_ctl_elem_list_get_used) ctl_elem_list_get_used;
+    decltype(&::snd_ctl_elem_list_get_name) ctl_elem_list_get_name;
+    decltype(&::snd_ctl_card_info_malloc) ctl_card_info_malloc;
+    decltype(&::snd_ctl_card_info_free) ctl_card_info_free;
+    decltype(&::snd_ctl_card_info) ctl_card_info;
+    decltype(&::snd_ctl_card_info_get_driver) ctl_card_info_get_driver;
 };
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
 
 // The library is opened at the first reading, not when the program starts (most runs never read the
 // sound devices); without it there are none. It stays open for the program's life.
 const Alsa* OpenAlsa()
 {
-    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (!library)
-        return nullptr;
-    static Alsa alsa;
-    bool complete = true;
-#define SG_ALSA_FIND(name)                                                               \
-    alsa.name = reinterpret_cast<decltype(alsa.name)>(dlsym(library, "snd_" #name));     \
-    complete = complete && alsa.name;
-    SG_ALSA_CALLS(SG_ALSA_FIND)
-#undef SG_ALSA_FIND
-    return complete ? &alsa : nullptr;
+    static Alsa a;
+    void* l = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    const bool found =
+        l && Find(l, "snd_card_next", a.card_next) && Find(l, "snd_ctl_open", a.ctl_open) &&
+        Find(l, "snd_ctl_close", a.ctl_close) && Find(l, "snd_ctl_pcm_next_device", a.ctl_pcm_next_device) &&
+        Find(l, "snd_ctl_pcm_info", a.ctl_pcm_info) && Find(l, "snd_pcm_info_malloc", a.pcm_info_malloc) &&
+        Find(l, "snd_pcm_info_free", a.pcm_info_free) &&
+        Find(l, "snd_pcm_info_set_device", a.pcm_info_set_device) &&
+        Find(l, "snd_pcm_info_set_subdevice", a.pcm_info_set_subdevice) &&
+        Find(l, "snd_pcm_info_set_stream", a.pcm_info_set_stream) &&
+        Find(l, "snd_pcm_info_get_name", a.pcm_info_get_name) &&
+        Find(l, "snd_ctl_elem_list_malloc", a.ctl_elem_list_malloc) &&
+        Find(l, "snd_ctl_elem_list_free", a.ctl_elem_list_free) && Find(l, "snd_ctl_elem_list", a.ctl_elem_list) &&
+        Find(l, "snd_ctl_elem_list_get_count", a.ctl_elem_list_get_count) &&
+        Find(l, "snd_ctl_elem_list_alloc_space", a.ctl_elem_list_alloc_space) &&
+        Find(l, "snd_ctl_elem_list_free_space", a.ctl_elem_list_free_space) &&
+        Find(l, "snd_ctl_elem_list_get_used", a.ctl_elem_list_get_used) &&
+        Find(l, "snd_ctl_elem_list_get_name", a.ctl_elem_list_get_name) &&
+        Find(l, "snd_ctl_card_info_malloc", a.ctl_card_info_malloc) &&
+        Find(l, "snd_ctl_card_info_free", a.ctl_card_info_free) && Find(l, "snd_ctl_card_info", a.ctl_card_info) &&
+        Find(l, "snd_ctl_card_info_get_driver", a.ctl_card_info_get_driver);
+    return found ? &a : nullptr;
 }
 
 const Alsa* Library()
