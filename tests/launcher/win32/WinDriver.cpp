@@ -202,7 +202,15 @@ int main(int argc, char** argv)
     LocalFree(wide);
     const std::wstring title = args.size() > 2 ? args[2] : std::wstring();
     if ((command == "wait" || command == "gone") && argc >= 3)
-        return WaitFor(title, command == "wait", argc > 3 ? std::atof(argv[3]) : 30) ? 0 : 1;
+    {
+        const double seconds = argc > 3 ? std::atof(argv[3]) : 30;
+        if (WaitFor(title, command == "wait", seconds))
+            return 0;
+        // Said, so that a failure of the wait itself tells from one of Wine's.
+        std::fprintf(stderr, "%s %s: still %s after %g s\n", argv[1], argv[2],
+                     command == "wait" ? "not shown" : "shown", seconds);
+        return 1;
+    }
     if (command == "drive")
     {
         wchar_t fileSystem[MAX_PATH + 1] = {};

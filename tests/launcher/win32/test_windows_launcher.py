@@ -35,7 +35,8 @@ def wait_for(condition, timeout=60.0, what="condition"):
 def drive(*arguments, check=True):
     done = subprocess.run([WINE, DRIVER] + list(arguments), capture_output=True, timeout=120)
     if check and done.returncode != 0:
-        raise AssertionError("driver %s: status %d %s" % (arguments, done.returncode, done.stderr.decode()))
+        raise AssertionError("driver %s: status %d, output %r, errors %r" % (
+            arguments, done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")))
     return done.stdout.decode("utf-8")
 
 
