@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows programs link (libjpeg-turbo, libpng and wxWidgets for Windows) from
 # Debian's own sources into a prefix outside the checkout, and prints that prefix on its last line.
-# The prefix is keyed by the source versions, the compiler and this script, and is reused while it
+# The prefix is keyed by the source versions, the compiler, the toolchain file and the build recipe below
+# (not the rest of this script), and is reused while it
 # exists; a build goes to a temporary folder first, so an interrupted one never passes for the cache.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,7 @@ mkdir -p "$cache"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 # Source packages need a deb-src entry beside the binary one.
-if ! apt-cache showsrc wxwidgets3.2 2>/dev/null | grep -q '^Version:'; then
+if ! apt-cache showsrc wxwidgets3.2 2>/dev/null | grep '^Version:' >/dev/null; then
   $sudo tee /etc/apt/sources.list.d/starglass-src.sources >/dev/null <<'EOF'
 Types: deb-src
 URIs: http://deb.debian.org/debian
@@ -29,7 +30,8 @@ source_version() { apt-cache showsrc "$1" | awk '/^Version:/ {print $2}' | sort 
 packages=(libjpeg-turbo libpng1.6 wxwidgets3.2)
 versions=()
 for p in "${packages[@]}"; do versions+=("$p=$(source_version "$p")"); done
-key=$( { printf '%s\n' "${versions[@]}"; $triple-g++-posix -dumpfullversion; cat "$0" "$toolchain"; } \
+recipe() { sed -n '/^# Recipe:/,$p' "$0"; }
+key=$( { printf '%s\n' "${versions[@]}"; $triple-g++-posix -dumpfullversion; recipe; cat "$toolchain"; } \
        | sha256sum | cut -c1-16)
 prefix="$cache/libs-$key"
 
@@ -50,6 +52,7 @@ apt-get source -qq --download-only "${versions[@]}" >/dev/null 2>&1 || apt-get s
 # apt-get checked the files against the signed release index; dpkg-source has no key for the uploaders.
 for dsc in *.dsc; do dpkg-source -x --skip-patches "$dsc" >/dev/null 2>&1; done
 
+# Recipe: what follows decides the libraries' bytes; a change here rebuilds them.
 cmake_build() {
   local src=$1; shift
   cmake -S "$src" -B "$work/build-$(basename "$src")" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -70,7 +73,8 @@ mkdir -p "$work/build-wx"
 cd "$work/build-wx"
 cc=$triple-gcc-posix
 cxx=$triple-g++-posix
-if command -v ccache >/dev/null; then cc="ccache $cc"; cxx="ccache $cxx"; fi
+# Paths below the temporary folder count as relative for ccache, so a rebuild finds the earlier objects.
+if command -v ccache >/dev/null; then cc="ccache $cc"; cxx="ccache $cxx"; export CCACHE_BASEDIR="$work"; fi
 "$wxsrc/configure" --host=$triple --prefix="$stage" --with-msw --disable-shared \
   CC="$cc" CXX="$cxx" CPPFLAGS="-I$stage/include" LDFLAGS="-L$stage/lib" \
   --with-zlib=sys --with-libjpeg=sys --with-libpng=sys --without-libtiff --without-expat --without-liblzma \
@@ -81,7 +85,8 @@ if command -v ccache >/dev/null; then cc="ccache $cc"; cxx="ccache $cxx"; fi
 make -j "$jobs" >"$work/wx-build.log" 2>&1 || { tail -n 40 "$work/wx-build.log" >&2; exit 1; }
 make install >/dev/null
 # bin/wx-config links to its configuration by absolute path; the prefix moves, so make it relative.
-ln -sfn "../lib/wx/config/$(ls "$stage/lib/wx/config" | head -n 1)" "$stage/bin/wx-config"
+configs=("$stage"/lib/wx/config/*)
+ln -sfn "../lib/wx/config/$(basename "${configs[0]}")" "$stage/bin/wx-config"
 
 # wx-config and the package files name the folder they were installed to: point them at the final place.
 grep -rlI --null "$stage" "$stage" | xargs -0 -r sed -i --follow-symlinks "s|$stage|$prefix|g"

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 names() { isoinfo "-$1" -f -i "$2" | LC_ALL=C sort; }
 mode() { isoinfo -R -l -i "$1" | awk -v d="$2" -v f="$3" '/^Directory listing of /{dir=$4} dir==d && $NF==f {print $1}'; }
 
-isoinfo -d -i "$image" | grep -qx 'Volume id: STARGLASS_MARS' || fail "volume label"
+isoinfo -d -i "$image" | grep -x 'Volume id: STARGLASS_MARS' >/dev/null || fail "volume label"
 expected="/StarglassMars-Linux
 /StarglassMars-Linux/demo_fullscreen
 /StarglassMars-Linux/demo_mars
@@ -39,11 +39,11 @@ expected="/StarglassMars-Linux
 /doc/sgMarsReadMe.txt
 /doc/sgMarsUsersManual.pdf"
 # With a Windows build's launcher, its folder and autorun.inf; no Linux program among them.
-if isoinfo -R -f -i "$image" | grep -qx '/StarglassMars'; then
+if isoinfo -R -f -i "$image" | grep -x '/StarglassMars' >/dev/null; then
   expected=$(printf '%s\n' "$expected" /StarglassMars /autorun.inf \
                /StarglassMars/{demo_fullscreen,demo_mars,demo_moons,sglauncher,sgsysinfo}.exe \
                /StarglassMars/mars.jpg /StarglassMars/starglass-mars.ico | LC_ALL=C sort)
-  isoinfo -J -i "$image" -x /autorun.inf | tr -d '\r' | grep -qx 'open=StarglassMars\\sglauncher.exe' \
+  isoinfo -J -i "$image" -x /autorun.inf | tr -d '\r' | grep -x 'open=StarglassMars\\sglauncher.exe' >/dev/null \
     || fail "autorun.inf of the built image: open="
 fi
 [ "$(names R "$image")" = "$expected" ] || fail "Rock Ridge listing: $(names R "$image")"
@@ -54,7 +54,7 @@ done
 [[ $(mode "$image" / autorun.sh) == -r-xr-xr-x ]] || fail "autorun.sh is not executable on the disc"
 isoinfo -R -i "$image" -x /autorun.sh >"$work/autorun.sh"
 cmp -s "$work/autorun.sh" "$source_dir/cd/autorun.sh" || fail "autorun.sh differs from its source"
-isoinfo -R -i "$image" -x /doc/sgMarsReadMe.txt | grep -q 'STARGLASS MARS' || fail "read-me on the disc"
+isoinfo -R -i "$image" -x /doc/sgMarsReadMe.txt | grep 'STARGLASS MARS' >/dev/null || fail "read-me on the disc"
 
 # Both platforms: each program folder one level below the root, an autorun file for each.
 cd_dir="$work/both"

@@ -34,7 +34,7 @@ grep -q 'STARGLASS MARS' "$doc/sgMarsReadMe.txt" || fail "read-me has no title"
 for document in sgMarsUsersManual lmwToolkit lmwTechnologyDescription; do
   pdf="$doc/$document.pdf"
   title=$(head -n 1 "$source_dir/cd/text/$document.txt")
-  pdfinfo "$pdf" | grep -q "^Title: *$title\$" || fail "$document.pdf: title"
+  pdfinfo "$pdf" | grep "^Title: *$title\$" >/dev/null || fail "$document.pdf: title"
   pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
   [ "$pages" -ge 1 ] || fail "$document.pdf: no pages"
   # Every paragraph of the source survives (wrapping aside).
