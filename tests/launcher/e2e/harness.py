@@ -168,7 +168,11 @@ class Accessibility:
         # cache folder when none is set): a private one for this test and what it starts, removed after.
         self.runtime = tempfile.mkdtemp(prefix="sg-a11y-")
         os.environ["XDG_RUNTIME_DIR"] = self.runtime
-        self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+        # Started with no display, the registry and its helpers belong to no X server, so they outlive each
+        # test's private one; programs find the bus through the session bus.
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         atexit.register(self.close)
         import pyatspi
