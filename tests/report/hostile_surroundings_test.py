@@ -40,6 +40,8 @@ class DeadShare(unittest.TestCase):
         runs = 0
         for option in ("-H", "-A"):
             with self.subTest(option=option):
+                if not self.share:
+                    self.skipTest("the share was ended by a run that did not end")
                 status, text, seconds = hostile.run_timed([TOOL, option], rescue=self.end_share)
                 runs += 1
                 self.assertIn(status, (0, 1) if option == "-A" else (0,), text)  # -A: 1 without OpenGL

@@ -78,15 +78,15 @@ TEST(StalledDisplay, ReadingsAtTheirDefaultsInTimeAndBackOnceTheServerAnswers)
         const Clock::time_point start = Clock::now();
         const KeyboardInfo keyboard(SysInfoSources::Platform());
         const MouseInfo mouse(SysInfoSources::Platform());
-        const auto waited = Clock::now() - start;
+        const long long waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_EQ(0, keyboard.GetRepeatSpeed());
         EXPECT_EQ(0, keyboard.GetRepeatDelay());
         EXPECT_FALSE(mouse.IsMousePresent());
         EXPECT_EQ(0, mouse.GetAcceleration());
         // Within one query's bound the first time; the second finds the display still stuck and
         // does not wait for it again (a wait would take the whole deadline).
-        EXPECT_LT(waited, std::string(round) == "first" ? std::chrono::milliseconds(2000)
-                                                         : std::chrono::milliseconds(400));
+        EXPECT_LT(waited, std::string(round) == "first" ? 2000 : 400) << "milliseconds";
     }
 
     ASSERT_EQ(0, kill(server, SIGCONT));
