@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -17,6 +18,14 @@
 // milliseconds. 800 ms leaves a slow link ample room, and the three kinds of wait one report
 // makes in a row (drives, host lookup, display) stay under 3 s together.
 constexpr std::chrono::milliseconds kOutsideQueryTimeout{800};
+
+// Run every few milliseconds on a thread that waits for an outside query, so that a program can
+// go on painting and answering keys meanwhile. Set it before any query starts.
+inline std::function<void()>& WhileWaitingOutside()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 // Runs a query on a thread of its own and waits for it only until its deadline. A query past
 // its deadline is abandoned: its thread goes on alone (a thread waiting on a socket does not
@@ -77,8 +86,20 @@ public:
     {
         if (!task)
             return false;
+        const std::function<void()>& hook = WhileWaitingOutside();
         std::unique_lock<std::mutex> lock(Mutex());
-        Ended().wait_until(lock, task->deadline, [&] { return task->ended; });
+        if (hook) {
+            const auto slice = std::chrono::milliseconds(10);
+            while (!Ended().wait_until(lock, std::min(task->deadline, std::chrono::steady_clock::now() + slice),
+                                       [&] { return task->ended; }) &&
+                   std::chrono::steady_clock::now() < task->deadline) {
+                lock.unlock();
+                hook();
+                lock.lock();
+            }
+        } else {
+            Ended().wait_until(lock, task->deadline, [&] { return task->ended; });
+        }
         if (task->ended) {
             result = task->result;
             return true;
