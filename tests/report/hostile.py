@@ -88,27 +88,29 @@ class DeadShare:
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
 
-    def _reply(self, unique, error=0, body=b""):
-        os.write(self.fd, struct.pack("<IiQ", 16 + len(body), error, unique) + body)
+    @staticmethod
+    def _reply(fd, unique, error=0, body=b""):
+        os.write(fd, struct.pack("<IiQ", 16 + len(body), error, unique) + body)
 
     def _serve(self):
+        fd = self.fd
         while True:
             try:
-                request = os.read(self.fd, 1 << 20)
+                request = os.read(fd, 1 << 20)
             except OSError:
                 return  # aborted or unmounted
             _, opcode, unique, node = struct.unpack_from("<IIQQ", request)
             try:
                 if opcode == self.FUSE_INIT:
-                    self._reply(unique, 0, struct.pack("<IIIIHHIIHHI7I", 7, 31, 0, 0, 0, 0, 65536, 1, 0, 0, 0,
+                    self._reply(fd, unique, 0, struct.pack("<IIIIHHIIHHI7I", 7, 31, 0, 0, 0, 0, 65536, 1, 0, 0, 0,
                                                        *[0] * 7))
                 elif opcode == self.FUSE_GETATTR and node == 1:
                     attr = struct.pack("<QQQQQQIIIIIIIIII", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0o40755, 2, 0, 0, 0, 4096, 0)
-                    self._reply(unique, 0, struct.pack("<QII", 0, 0, 0) + attr)
+                    self._reply(fd, unique, 0, struct.pack("<QII", 0, 0, 0) + attr)
                 elif opcode == self.FUSE_STATFS:
                     self.statfs_requests += 1  # never answered: the server has gone away
                 elif opcode != self.FUSE_INTERRUPT:
-                    self._reply(unique, -38)  # ENOSYS
+                    self._reply(fd, unique, -38)  # ENOSYS
             except OSError:
                 return
 
@@ -122,7 +124,9 @@ class DeadShare:
         raise LookupError(self.folder)
 
     def abort_and_unmount(self):
-        """Ends every request the share holds, as the connection's abort file does, then unmounts it."""
+        """Ends every request the share holds, as the connection's abort file does, then unmounts it (once)."""
+        if self.fd is None:
+            return
         connections = "/sys/fs/fuse/connections"
         if not os.listdir(connections):
             mount("fusectl", connections, "fusectl")
@@ -130,6 +134,7 @@ class DeadShare:
             f.write("1")
         libc.umount2(self.folder.encode(), MNT_DETACH)
         os.close(self.fd)
+        self.fd = None
         self.thread.join(10)
         os.rmdir(self.folder)
 
