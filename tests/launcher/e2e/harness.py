@@ -265,13 +265,15 @@ class LauncherTestCase(unittest.TestCase):
         cls.display.close()
 
     def setUp(self):
+        # Cleanups rather than tearDown: they run also when a subclass's setUp fails after this one.
         self.cd = Cd(os.environ["SG_LAUNCHER"])
+        self.addCleanup(self.cd.close)
         self.launcher = None
+        self.addCleanup(self._close_launcher)
 
-    def tearDown(self):
+    def _close_launcher(self):
         if self.launcher:
             self.launcher.close()
-        self.cd.close()
 
     def start(self):
         self.launcher = Launcher(self.cd, accessible=self.ACCESSIBLE)
