@@ -10,15 +10,16 @@ import sys
 import threading
 import unittest
 
-from report_text import ReportText, meminfo, report_value
+from report_text import ReportText, meminfo, parse_size, report_value
 
 TOOL = sys.argv.pop(1)
 
 
 def size_in_bytes(text):
-    number, unit = text.split(" ")
-    scale = {"bytes": 1, "KB": 1024, "MB": 1024 ** 2, "GB": 1024 ** 3, "TB": 1024 ** 4}[unit]
-    return float(number) * scale
+    parsed = parse_size(text)
+    if parsed is None:
+        raise AssertionError("not a size: " + text)
+    return parsed[0]
 
 
 def cpuinfo_field(key):
@@ -146,7 +147,7 @@ class RealRun(ReportText, unittest.TestCase):
         # again; a wrong figure misses every time.
         figures = [("Total:", "MemTotal", 0), ("Available:", "MemAvailable", 2), ("Total Page:", "SwapTotal", 2),
                    ("Avail Page:", "SwapFree", 2)]
-        for attempt in range(3):
+        for _ in range(3):
             watch = MeminfoWatch()
             result = subprocess.run([TOOL, "-M"], capture_output=True, text=True, timeout=300)
             watch.stop()
