@@ -160,6 +160,14 @@ class IndirectRenderingRefused(WithoutOpenGL, ConfigurationAndReport):
     """As over ssh -X: the server has GLX but refuses indirect contexts."""
     REASON = "failed to create OpenGL rendering context."
 
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        reason = cls.display.indirect_rendering_skip_reason()
+        if reason:
+            cls.display.close()
+            raise unittest.SkipTest(reason)
+
     def setUp(self):
         os.environ["LIBGL_ALWAYS_INDIRECT"] = "1"
         self.addCleanup(os.environ.pop, "LIBGL_ALWAYS_INDIRECT", None)
@@ -167,4 +175,4 @@ class IndirectRenderingRefused(WithoutOpenGL, ConfigurationAndReport):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(verbosity=2)

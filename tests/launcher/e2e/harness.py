@@ -22,13 +22,15 @@ def wait_for(condition, timeout=15.0, what="condition"):
 
 class Display:
     """A private Xvfb (1280 x 1024 unless told; with GLX unless told), so that pointer, focus and screen size
-    belong to this test alone."""
+    belong to this test alone. It becomes DISPLAY unless told otherwise. Indirect GLX contexts are refused,
+    as on a server reached over ssh -X, unless indirect_glx. Usable as a context manager."""
 
-    def __init__(self, size="1280x1024", glx=True):
+    def __init__(self, size="1280x1024", glx=True, set_display=True, indirect_glx=False):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset",
-             "+extension" if glx else "-extension", "GLX", "+extension", "RANDR"],
+             "+extension" if glx else "-extension", "GLX", "+extension", "RANDR",
+             "+iglx" if indirect_glx else "-iglx"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -36,11 +38,34 @@ class Display:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.name = ":" + number
-        os.environ["DISPLAY"] = self.name
+        if set_display:
+            os.environ["DISPLAY"] = self.name
+
+    def indirect_rendering_skip_reason(self):
+        """None when a program with LIBGL_ALWAYS_INDIRECT set is refused a rendering context here, as over ssh -X;
+        otherwise why not, as glxinfo finds (a GL library may ignore the variable, a server may allow it)."""
+        env = dict(os.environ, DISPLAY=self.name, LIBGL_ALWAYS_INDIRECT="1")
+        try:
+            result = subprocess.run(["glxinfo", "-B"], capture_output=True, text=True, env=env, timeout=60)
+        except (OSError, subprocess.TimeoutExpired) as error:
+            return "glxinfo could not tell whether indirect rendering is refused: %s" % error
+        if "direct rendering: Yes" in result.stdout:
+            return "the GL library ignores LIBGL_ALWAYS_INDIRECT and renders directly"
+        if "direct rendering: No" in result.stdout:
+            return "the X server makes indirect rendering contexts although told not to"
+        if "X_GLXCreateNewContext" in result.stderr or "X_GLXCreateContext" in result.stderr:
+            return None
+        return "glxinfo neither made nor was refused a context: " + (result.stderr.strip() or result.stdout.strip())
 
     def close(self):
         self.process.terminate()
         self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 def x(*command):
@@ -244,13 +269,15 @@ class LauncherTestCase(unittest.TestCase):
         cls.display.close()
 
     def setUp(self):
+        # Cleanups rather than tearDown: they run also when a subclass's setUp fails after this one.
         self.cd = Cd(os.environ["SG_LAUNCHER"])
+        self.addCleanup(self.cd.close)
         self.launcher = None
+        self.addCleanup(self._close_launcher)
 
-    def tearDown(self):
+    def _close_launcher(self):
         if self.launcher:
             self.launcher.close()
-        self.cd.close()
 
     def start(self):
         self.launcher = Launcher(self.cd, accessible=self.ACCESSIBLE)

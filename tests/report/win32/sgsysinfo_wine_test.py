@@ -9,7 +9,7 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from report_text import ReportText, format_byte_size, meminfo  # noqa: E402
+from report_text import ReportText, meminfo  # noqa: E402
 
 TOOL = sys.argv.pop(1)
 WINE = os.environ.get("SG_WINE") or shutil.which("wine64") or "/usr/lib/wine/wine64"
@@ -41,7 +41,8 @@ class AllSections(ReportText, unittest.TestCase):
         with open("/proc/cpuinfo") as f:
             count = sum(1 for line in f if line.startswith("processor"))
         self.assertEqual(self.value("Number of CPUs:"), str(count))
-        self.assertEqual(self.value("Total:"), format_byte_size(meminfo()["MemTotal"] + 655360, 0))
+        total = meminfo()["MemTotal"] + 655360
+        self.assertSizeBetween(self.value("Total:"), total, total, 0)
         self.assertEqual(self.value("Domain Name:"), os.uname().nodename)
         self.assertEqual(self.value("System Status:"), "Running")
         renderer = self.text.split("GL Renderer:\n\n", 1)[1].split("\n", 1)[0]
