@@ -6,21 +6,15 @@
 #include <wx/convauto.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
-#include <wx/log.h>
 
 namespace
 {
 const wxColour paper(235, 235, 225);
 
 // The file's text as the text control's own loading would decode it (UTF-8, else Latin-1), with each NUL
-// byte shown as a replacement character: the toolkit's text view refuses the whole text otherwise. False
-// for anything but a regular file that can be read: a folder or a pipe of that name would fail or block.
+// byte shown as a replacement character: the toolkit's text view refuses the whole text otherwise.
 bool ReadText(const wxString& path, wxString& text)
 {
-    if (!wxFileExists(path))
-        return false;
-    // The caller tells the user; the toolkit would add an error box of its own.
-    wxLogNull quiet;
     wxFFile file(path, "rb");
     if (!file.IsOpened() || !file.ReadAll(&text, wxConvAuto()))
         return false;
@@ -52,10 +46,14 @@ TextWindow::TextWindow(MainWindow* owner, const wxString& path)
                            wxEmptyString, wxFONTENCODING_DEFAULT));
     SetTitle("Demo Overview");
     wxString text;
-    if (ReadText(path, text))
+    if (wxFileExists(path))
     {
-        m_text->ChangeValue(text);
-        m_text->SetInsertionPoint(0);
+        // A file that cannot be read leaves the view empty.
+        if (ReadText(path, text))
+        {
+            m_text->ChangeValue(text);
+            m_text->SetInsertionPoint(0);
+        }
     }
     else
         m_text->WriteText(wxString::Format("Can't load file %s", path));

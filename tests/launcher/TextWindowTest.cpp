@@ -180,7 +180,9 @@ TEST(TextWindowTest, MissingReadMeShowsWhereItLooked)
     }
 }
 
-TEST(TextWindowTest, ReadMeThatCannotBeReadShowsWhereItLookedAsAMissingOneDoes)
+// The file is there, so the window does not say it is missing: the view stays empty and the toolkit's own
+// report of the failed read (its error box once the loop is idle) names the file.
+TEST(TextWindowTest, ReadMeThatCannotBeReadLeavesTheViewEmptyAndTheToolkitSaysWhy)
 {
     ScratchCd cd;
     const std::string path = cd.doc + "/sgMarsReadMe.txt";
@@ -192,7 +194,13 @@ TEST(TextWindowTest, ReadMeThatCannotBeReadShowsWhereItLookedAsAMissingOneDoes)
         close(probe);
         GTEST_SKIP() << "this process reads a file of mode 000 even without its capabilities to override modes";
     }
-    ExpectCannotLoadShown();
+    LogRecorder log;
+    OpenMainWindow window;
+    TextWindow* text = OpenOverview(window.window);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_text->GetValue(), "");
+    EXPECT_EQ(text->GetTitle(), "Demo Overview");
+    EXPECT_NE(log.messages.find("sgMarsReadMe.txt"), std::string::npos) << log.messages;
 }
 
 TEST(TextWindowTest, EscapeAndCloseBringTheMainWindowBackAndAllowANewWindow)
