@@ -10,7 +10,7 @@
 #include "ChildProcess.h"
 #include "EventHandler.h"
 #include "LayerState.h"
-#include "LoopPump.h"
+#include "LoopTurns.h"
 #include "MainLoop.h"
 
 using namespace glwin;
@@ -132,7 +132,8 @@ TEST(LayerEvents, MissingDisplayCallbackIsFatal)
 {
     ChildResult result = RunChild([] {
         __glutCreateWindowWithExit("w", NotingExit);
-        Pump(300);
+        // The window's first display ends the program.
+        TurnUntil([] { return false; }, 10000);
         Note("not reached");
     });
     EXPECT_EQ(result.status, 1);
