@@ -27,7 +27,8 @@ def setUpModule():
     global PREFIX
     root = tempfile.mkdtemp(prefix="sg-wineprefix-")
     PREFIX = os.path.join(root, "prefix")
-    shutil.copytree(os.environ["WINEPREFIX"], PREFIX, symlinks=True)
+    # Without the registry's half-written saves, which the run's server may be renaming meanwhile.
+    shutil.copytree(os.environ["WINEPREFIX"], PREFIX, symlinks=True, ignore=shutil.ignore_patterns("*.tmp"))
     # D: is the CD folder, whatever another test has made of the run's D: meanwhile.
     drive_d = os.path.join(PREFIX, "dosdevices", "d:")
     os.remove(drive_d)
