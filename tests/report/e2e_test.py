@@ -3,7 +3,6 @@ buttons pressed and tabs read through the accessibility bus, keys from xdotool, 
 the X server, the browser replaced by a recorder."""
 import os
 import re
-import subprocess
 import sys
 import unittest
 
@@ -107,9 +106,7 @@ class ConfigurationAndReport(harness.LauncherTestCase):
         self.assertEqual(keys, ["os", "cpu", "cpuspeed", "ncpu", "glrenderer", "mem"])
         for character in ' &|<>^"':
             self.assertNotIn(character, address[len(SITE):])
-        renderer = re.search(r"^OpenGL renderer string: (.*)$",
-                             subprocess.run(["glxinfo"], capture_output=True, text=True).stdout, re.M).group(1)
-        self.assertIn("glrenderer=" + renderer.replace(" ", "%20") + "%26amp;mem=", address)
+        self.assertIn("glrenderer=" + harness.gl_renderer().replace(" ", "%20") + "%26amp;mem=", address)
 
 
 class WithoutOpenGL:
