@@ -147,19 +147,19 @@ void RunDueTimers()
 
 namespace {
 
-void PumpMessages()
+void PumpMessages(int waitLimit)
 {
     Platform& platform = LayerPlatform();
-    if (!platform.EventsPending()) platform.WaitForEvents(-1);
+    if (!platform.EventsPending()) platform.WaitForEvents(waitLimit);
     platform.DispatchPendingEvents();
 }
 
-void WaitForEventOrTimer()
+void WaitForEventOrTimer(int waitLimit)
 {
     Platform& platform = LayerPlatform();
     EventState& events = Events();
     if (platform.EventsPending()) {
-        PumpMessages();
+        PumpMessages(waitLimit);
         return;
     }
     int seconds = 0, microseconds = 0;
@@ -175,15 +175,16 @@ void WaitForEventOrTimer()
         }
     }
     // Round up so the wait never ends just before the deadline and spins.
-    const long long milliseconds = waitSeconds * 1000 + (waitMicroseconds + 999) / 1000;
+    long long milliseconds = waitSeconds * 1000 + (waitMicroseconds + 999) / 1000;
+    if (waitLimit >= 0 && milliseconds > waitLimit) milliseconds = waitLimit;
     platform.WaitForEvents(static_cast<int>(milliseconds > 0x7FFFFFFF ? 0x7FFFFFFF : milliseconds));
-    if (platform.EventsPending()) PumpMessages();
+    if (platform.EventsPending()) PumpMessages(waitLimit);
     else if (events.timerList) RunDueTimers();
 }
 
 }  // namespace
 
-void MainLoopTurn()
+void MainLoopTurn(int waitLimit)
 {
     LayerState& layer = Layer();
     EventState& events = Events();
@@ -199,13 +200,13 @@ void MainLoopTurn()
         }
     }
     if (events.idleCallback || layer.workList) {
-        if (platform.EventsPending()) PumpMessages();
+        if (platform.EventsPending()) PumpMessages(waitLimit);
         else if (events.timerList) RunDueTimers();
         if (events.idleCallback) events.idleCallback();
     } else if (events.timerList) {
-        WaitForEventOrTimer();
+        WaitForEventOrTimer(waitLimit);
     } else {
-        PumpMessages();
+        PumpMessages(waitLimit);
     }
 }
 
@@ -256,7 +257,7 @@ void glutTimerFunc(unsigned int millis, GlutTimerFunc func, int value)
 void glutMainLoop(void)
 {
     if (Layer().windowTableSize == 0) ReportUsageError("main loop entered with no windows created.");
-    for (;;) MainLoopTurn();
+    for (;;) MainLoopTurn(-1);
 }
 
 }  // extern "C"

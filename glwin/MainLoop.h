@@ -28,8 +28,9 @@ EventState& Events();
 
 // Handles the chain oldest first; returns the chain of windows that still have work.
 LayerWindow* ProcessWorkList(LayerWindow* chain);
-// One turn of the main loop.
-void MainLoopTurn();
+// One turn of the main loop. A turn with nothing to do waits for an event or the next timer, but
+// at most waitLimit milliseconds (negative: as long as it takes); glutMainLoop sets no limit.
+void MainLoopTurn(int waitLimit);
 void RunDueTimers();
 void ReadClock(int* seconds, int* microseconds);
 

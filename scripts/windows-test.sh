@@ -26,4 +26,7 @@ trap 'stop_wine; kill "${SG_XVFB_PID:-}" 2>/dev/null || true' EXIT
 # made and undone there; and with no pipe of a test, which ctest would otherwise wait on.
 wine wineboot >/dev/null 2>&1 </dev/null || true
 
+# Tests run side by side: those that use this display's pointer, focus or modes take it in turn
+# (RESOURCE_LOCK wine_display), as do those that move or read drive D: (wine_drive_d); the one that
+# changes the prefix's settings and locale works in a copy of the prefix.
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -1,12 +1,10 @@
 // Callbacks that queue, select, destroy or replace windows while the layer is handling them;
-// each case in a fresh process that a watchdog ends if the layer stops making progress.
+// each case in a fresh process.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <GL/glx.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -16,6 +14,7 @@
 #include "ChildProcess.h"
 #include "EventHandler.h"
 #include "LayerState.h"
+#include "x11/SettleLayer.h"
 #include "x11/X11Platform.h"
 
 using namespace glwin;
@@ -68,7 +67,6 @@ TEST(LayerCallbacks, RedisplaysPostedFromInsideAPassKeepTheLoopRunning)
     };
     for (const auto& c : cases) {
         ChildResult result = RunChild([&c] {
-            alarm(60);
             char name[] = "callbacks";
             char debug[] = "-gldebug";
             char* argv[] = {name, debug, nullptr};
@@ -93,7 +91,6 @@ TEST(LayerCallbacks, RedisplaysPostedFromInsideAPassKeepTheLoopRunning)
 TEST(LayerCallbacks, ADisplayCallbackThatReplacesItsWindowGetsTheNewOneShown)
 {
     ChildResult result = RunChild([] {
-        alarm(60);
         glutCreateWindow("old");
         glutDisplayFunc([](int w) {
             Note("old display %d", w);
@@ -110,14 +107,6 @@ TEST(LayerCallbacks, ADisplayCallbackThatReplacesItsWindowGetsTheNewOneShown)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.notes, "old display 2\nnew window 2\nnew display 2\n");
     EXPECT_EQ(result.err, "");
-}
-
-void EndAfterAWhile()
-{
-    glutTimerFunc(700, [](int) {
-        Note("timer");
-        std::exit(0);
-    }, 0);
 }
 
 // Any callback may destroy any window, its own and its parent included; the layer must not
@@ -137,10 +126,9 @@ TEST(LayerCallbacks, CallbacksMayDestroyTheirOwnWindowOrItsParent)
                  glutDestroyWindow(w);
              });
              glutDisplayFunc([](int w) { Note("display %d", w); });
-             EndAfterAWhile();
-             glutMainLoop();
+             Note("settled %d", SettleLayer());
          },
-         "reshape 2 300 x 300\ntimer\n"},
+         "reshape 2 300 x 300\nsettled 1\n"},
         {"a reshape from another client's resize",
          [] {
              glutCreateWindow("w");
@@ -149,15 +137,13 @@ TEST(LayerCallbacks, CallbacksMayDestroyTheirOwnWindowOrItsParent)
                  if (width == 320) glutDestroyWindow(w);
              });
              glutDisplayFunc([](int) {});
-             glutTimerFunc(300, [](int) {
-                 Display* other = XOpenDisplay(nullptr);
-                 XResizeWindow(other, Layer().windowTable[1]->window, 320, 240);
-                 XCloseDisplay(other);
-                 EndAfterAWhile();
-             }, 0);
-             glutMainLoop();
+             SettleLayer();
+             Display* other = XOpenDisplay(nullptr);
+             XResizeWindow(other, Layer().windowTable[1]->window, 320, 240);
+             XCloseDisplay(other);
+             Note("settled %d", SettleLayer());
          },
-         "reshape 2 300 x 300\nreshape 2 320 x 240\ntimer\n"},
+         "reshape 2 300 x 300\nreshape 2 320 x 240\nsettled 1\n"},
         {"a subwindow's status callback destroying it",
          [] {
              const int top = glutCreateWindow("top");
@@ -190,10 +176,7 @@ TEST(LayerCallbacks, CallbacksMayDestroyTheirOwnWindowOrItsParent)
          "status 2 1\nstatus 4 1\ntable 0 0 0, current 0\n"},
     };
     for (const auto& c : cases) {
-        ChildResult result = RunChild([&c] {
-            alarm(60);
-            c.body();
-        });
+        ChildResult result = RunChild(c.body);
         EXPECT_TRUE(result.exited) << c.what;
         EXPECT_EQ(result.status, 0) << c.what;
         EXPECT_EQ(result.notes, c.notes) << c.what;

@@ -13,8 +13,16 @@ struct ChildResult {
     std::string err;      // its standard error stream
 };
 
-// The body's return ends the child with status 0.
+// The body's return ends the child with status 0. A child still running after ChildBoundSeconds
+// is killed: the test fails, and the child's error text ends with ChildKilledLine().
 ChildResult RunChild(const std::function<void()>& body);
+
+constexpr int ChildBoundSeconds = 60;
+
+inline std::string ChildKilledLine()
+{
+    return "[child still running after " + std::to_string(ChildBoundSeconds) + " s: killed]\n";
+}
 
 // Appends a line to the child's notes.
 void Note(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -7,70 +7,25 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <csignal>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <glwin/glwin.h>
 
 #include "ChildProcess.h"
-#include "LoopPump.h"
 #include "EventHandler.h"
 #include "LayerState.h"
-#include "MainLoop.h"
-#include "x11/X11Platform.h"
+#include "x11/TestDisplay.h"
+#include "x11/SettleLayer.h"
 
 using namespace glwin;
 
 namespace {
 
-// Tests that move the pointer and the focus get an X server of their own, so that other tests
-// running at the same time on the shared one neither disturb them nor are disturbed.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "+extension", "GLX", "+extension", "RANDR", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char number[16] = {};
-        std::size_t got = 0;
-        ssize_t n;
-        while (got < sizeof number - 1 && (n = read(fds[0], number + got, sizeof number - 1 - got)) > 0) {
-            got += static_cast<std::size_t>(n);
-            if (std::memchr(number, '\n', got)) break;
-        }
-        close(fds[0]);
-        if (got > 0) name_ = ":" + std::string(number, std::strcspn(number, "\n"));
-    }
-    ~PrivateDisplay()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
-// A second client that moves the pointer, presses buttons and keys and changes windows.
+// A second client that moves the pointer, presses buttons and keys and changes windows; after
+// each step the layer has handled all that the step caused.
 class Driver {
 public:
     Driver() : display_(XOpenDisplay(nullptr)) {}
@@ -78,9 +33,11 @@ public:
     Display* display() { return display_; }
     void Done()
     {
-        XSync(static_cast<X11Platform&>(LayerPlatform()).XDisplay(), False);
         XSync(display_, False);
-        Pump(150);
+        if (!SettleLayer()) {
+            Note("the layer did not settle");
+            std::exit(3);
+        }
     }
     void MoveTo(int x, int y)
     {
@@ -102,13 +59,16 @@ private:
     Display* display_;
 };
 
+// Tests that move the pointer and the focus: each test process has its server to itself.
+class LayerInput : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(server.name(), "") << "no X server to run on (DISPLAY)"; }
+    TestDisplay server;
+};
 
-TEST(LayerEvents, RealEventsReachTheCallbacksWithTheWindowNumber)
+TEST_F(LayerInput, RealEventsReachTheCallbacksWithTheWindowNumber)
 {
-    PrivateDisplay server;
-    ASSERT_NE(server.name(), "");
-    ChildResult result = RunChild([&server] {
-        setenv("DISPLAY", server.name().c_str(), 1);
+    ChildResult result = server.RunChild([] {
         glutInitWindowPosition(100, 100);
         glutInitWindowSize(200, 150);
         const int n = __glutCreateWindowWithExit("events", NotingExit);
@@ -193,12 +153,9 @@ std::string CursorAt(Driver& driver, int x, int y)
     return text;
 }
 
-TEST(LayerEvents, InheritedCursorIsTheParentsOnASubwindowAndTheArrowAtTopLevel)
+TEST_F(LayerInput, InheritedCursorIsTheParentsOnASubwindowAndTheArrowAtTopLevel)
 {
-    PrivateDisplay server;
-    ASSERT_NE(server.name(), "");
-    ChildResult result = RunChild([&server] {
-        setenv("DISPLAY", server.name().c_str(), 1);
+    ChildResult result = server.RunChild([] {
         glutInitWindowPosition(100, 100);
         glutInitWindowSize(200, 200);
         const int top = glutCreateWindow("top");
@@ -236,12 +193,9 @@ TEST(LayerEvents, InheritedCursorIsTheParentsOnASubwindowAndTheArrowAtTopLevel)
 
 // Focus notifications for the window under the pointer, or for the windows between the old
 // and the new focus, are no entry or exit of theirs.
-TEST(LayerEvents, EntryFollowsOnlyTheWindowThatReallyTakesOrLosesTheFocus)
+TEST_F(LayerInput, EntryFollowsOnlyTheWindowThatReallyTakesOrLosesTheFocus)
 {
-    PrivateDisplay server;
-    ASSERT_NE(server.name(), "");
-    ChildResult result = RunChild([&server] {
-        setenv("DISPLAY", server.name().c_str(), 1);
+    ChildResult result = server.RunChild([] {
         glutInitWindowPosition(100, 100);
         glutInitWindowSize(200, 200);
         const int top = glutCreateWindow("top");
@@ -275,7 +229,6 @@ TEST(LayerEvents, EntryFollowsOnlyTheWindowThatReallyTakesOrLosesTheFocus)
 TEST(LayerEvents, IconicStartWithoutAWindowManagerShowsNothing)
 {
     ChildResult result = RunChild([] {
-        alarm(60);
         char name[] = "iconic";
         char iconic[] = "-iconic";
         char* argv[] = {name, iconic, nullptr};
@@ -284,29 +237,24 @@ TEST(LayerEvents, IconicStartWithoutAWindowManagerShowsNothing)
         glutCreateWindow("w");
         glutDisplayFunc([](int w) { Note("display %d", w); });
         glutWindowStatusFunc([](int w, int s) { Note("status %d %d", w, s); });
-        glutTimerFunc(700, [](int) {
-            Display* other = XOpenDisplay(nullptr);
-            XWindowAttributes share{}, window{};
-            XGetWindowAttributes(other, Layer().windowTable[0]->window, &share);
-            XGetWindowAttributes(other, Layer().windowTable[1]->window, &window);
-            Note("viewable %d %d", share.map_state == IsViewable, window.map_state == IsViewable);
-            std::exit(0);
-        }, 0);
-        glutMainLoop();
+        Note("settled %d", SettleLayer());
+        Display* other = XOpenDisplay(nullptr);
+        XWindowAttributes share{}, window{};
+        XGetWindowAttributes(other, Layer().windowTable[0]->window, &share);
+        XGetWindowAttributes(other, Layer().windowTable[1]->window, &window);
+        Note("viewable %d %d", share.map_state == IsViewable, window.map_state == IsViewable);
+        XCloseDisplay(other);
     });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.notes, "status 2 0\nviewable 0 0\n");
+    EXPECT_EQ(result.notes, "status 2 0\nsettled 1\nviewable 0 0\n");
 }
 
 // The wheel towards the user with Shift held, a drag with no motion callback, and a redisplay
 // asked for after another client unmapped the window.
-TEST(LayerEvents, WheelDownModifiersDragWithoutMotionCallbackAndUnmappedRedisplay)
+TEST_F(LayerInput, WheelDownModifiersDragWithoutMotionCallbackAndUnmappedRedisplay)
 {
-    PrivateDisplay server;
-    ASSERT_NE(server.name(), "");
-    ChildResult result = RunChild([&server] {
-        setenv("DISPLAY", server.name().c_str(), 1);
+    ChildResult result = server.RunChild([] {
         glutInitWindowPosition(100, 100);
         glutInitWindowSize(200, 150);
         const int n = glutCreateWindow("w");

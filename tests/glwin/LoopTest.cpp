@@ -10,7 +10,7 @@
 #include "ChildProcess.h"
 #include "EventHandler.h"
 #include "LayerState.h"
-#include "LoopPump.h"
+#include "LoopTurns.h"
 #include "MainLoop.h"
 
 using namespace glwin;
@@ -107,6 +107,34 @@ TEST(LayerTimers, DeadlineOrderZeroTimersAndTimersAddedByTimers)
               "pending 0\nentry reused 1\n");
 }
 
+// A deadline less than a second away can still lie in the next second.
+TEST(LayerTimers, DeadlinesCarryIntoTheNextSecond)
+{
+    ChildResult result = RunChild([] {
+        Events().clock = [](int* s, int* us) {
+            *s = g_clockMicroseconds / 1000000;
+            *us = g_clockMicroseconds % 1000000;
+        };
+        g_clockMicroseconds = 1999000;
+        glutTimerFunc(5, [](int v) { Note("timer %d", v); }, 1);
+        glutTimerFunc(1001, [](int v) { Note("timer %d", v); }, 2);
+        glutTimerFunc(1, [](int v) { Note("timer %d", v); }, 3);
+        for (int now : {1999999, 2000000, 2003999, 2004000, 2999999, 3000000}) {
+            Note("-- at %d us", now);
+            g_clockMicroseconds = now;
+            RunDueTimers();
+        }
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.notes,
+              "-- at 1999999 us\n"
+              "-- at 2000000 us\ntimer 3\n"
+              "-- at 2003999 us\n"
+              "-- at 2004000 us\ntimer 1\n"
+              "-- at 2999999 us\n"
+              "-- at 3000000 us\ntimer 2\n");
+}
+
 TEST(LayerTimers, MainLoopRunsTimersAndEndsOnlyAsAsked)
 {
     ChildResult result = RunChild([] {
@@ -132,7 +160,8 @@ TEST(LayerEvents, MissingDisplayCallbackIsFatal)
 {
     ChildResult result = RunChild([] {
         __glutCreateWindowWithExit("w", NotingExit);
-        Pump(300);
+        // The window's first display ends the program.
+        TurnUntil([] { return false; }, 10000);
         Note("not reached");
     });
     EXPECT_EQ(result.status, 1);

@@ -18,6 +18,7 @@
 
 #include "ChildProcess.h"
 #include "LayerState.h"
+#include "x11/SettleLayer.h"
 #include "x11/X11Platform.h"
 
 using glwin::Layer;
@@ -201,6 +202,37 @@ TEST(LayerWindows, ShareContextOneSharesDisplayListsWithTheFirstContext)
               "flag 2 window 4: list 0 colour 0.00 0.00 0.00\n"
               "flag 0 window 5: list 0 colour 0.00 0.00 0.00\n"
               "flag 1 window 6: list 1 colour 0.25 0.50 0.75\n");
+}
+
+// X has no empty windows: one asked for with no width or height, or a negative one, is still
+// created and shown, one pixel wide or high, while the layer keeps the size it was asked for.
+TEST(LayerWindows, WindowsOfNoOrNegativeSizeAreCreatedAndShown)
+{
+    ChildResult result = RunChild([] {
+        auto callbacks = [] {
+            glutDisplayFunc([](int w) { Note("display %d", w); });
+            glutReshapeFunc([](int w, int width, int height) { Note("reshape %d %d x %d", w, width, height); });
+        };
+        glutInitWindowSize(0, 0);
+        const int empty = glutCreateWindow("empty");
+        callbacks();
+        glutInitWindowSize(100, 100);
+        const int parent = glutCreateWindow("parent");
+        glutDisplayFunc([](int) {});
+        const int negative = glutCreateSubWindow(parent, 10, 20, -5, 30);
+        callbacks();
+        Note("settled %d", SettleLayer());
+        Observer observer;
+        for (int n : {empty, negative})
+            Note("%d: map state %d at %s", n, observer.MapState(Record(n)->window),
+                 observer.Geometry(Record(n)->window).c_str());
+    });
+    ExpectCleanExit(result);
+    EXPECT_EQ(result.notes,
+              "reshape 2 0 x 0\ndisplay 2\nreshape 4 -5 x 30\ndisplay 4\n"
+              "settled 1\n"
+              "2: map state 2 at (0, 0) size 1 x 1\n"
+              "4: map state 2 at (10, 20) size 1 x 30\n");
 }
 
 TEST(LayerWindows, DestroyedNumbersAreReusedAndTheCurrentWindowIsCleared)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventPump.h"
 #include "MainWindow.h"
 #include "ScratchCd.h"
 #include "XWindowState.h"

@@ -1,39 +1,33 @@
 #pragma once
 
-#include <wx/app.h>
-#include <wx/utils.h>
+#include "RecordingOpener.h"
 
-#include <chrono>
+#include <filesystem>
 #include <fstream>
-#include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 // A throw-away CD: a root holding doc/ and the program folder, which becomes the current folder for
-// the test's lifetime, and bin/ with a recording xdg-open first on PATH.
+// the test's lifetime, and a recording xdg-open first on PATH in bin.
 class ScratchCd
 {
 public:
     ScratchCd()
     {
+        bin = opener.folder;
+        openerLog = opener.log;
         char pattern[] = "/tmp/sglauncher-test-XXXXXX";
-        root = mkdtemp(pattern);
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("cannot make a scratch CD");
+        root = pattern;
         program = root + "/StarglassMars";
         doc = root + "/doc";
-        bin = root + "/bin";
-        openerLog = root + "/opener.log";
         mkdir(program.c_str(), 0755);
         mkdir(doc.c_str(), 0755);
-        mkdir(bin.c_str(), 0755);
-        Write(bin + "/xdg-open",
-              "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> \"$SG_OPENER_LOG\"; done\n"
-              "echo >> \"$SG_OPENER_LOG\"\nexit \"${SG_OPENER_STATUS:-0}\"\n",
-              0755);
-        m_oldPath = getenv("PATH");
-        setenv("PATH", (bin + ":" + m_oldPath).c_str(), 1);
-        setenv("SG_OPENER_LOG", openerLog.c_str(), 1);
         char here[4096];
         m_oldFolder = getcwd(here, sizeof here);
         if (chdir(program.c_str()) != 0)
@@ -44,11 +38,8 @@ public:
     {
         if (chdir(m_oldFolder.c_str()) != 0)
             return;
-        setenv("PATH", m_oldPath.c_str(), 1);
-        unsetenv("SG_OPENER_STATUS");
-        const std::string command = "rm -rf '" + root + "'";
-        if (std::system(command.c_str()) != 0)
-            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
     }
 
     static void Write(const std::string& path, const std::string& content, mode_t mode = 0644)
@@ -66,29 +57,6 @@ public:
     std::string root, program, doc, bin, openerLog;
 
 private:
-    std::string m_oldPath, m_oldFolder;
+    RecordingOpener opener;
+    std::string m_oldFolder;
 };
-
-// Lets the event loop run (events, idle work, deferred destruction) until done() or about 5 s.
-inline bool PumpUntil(const std::function<bool()>& done)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    }
-    return true;
-}
-
-inline void Pump()
-{
-    for (int i = 0; i < 5; ++i)
-    {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-    }
-}

@@ -2,9 +2,17 @@
 #include "TextWindow.h"
 #include "XWindowState.h"
 
+#include <wx/log.h>
 #include <wx/weakref.h>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace
 {
@@ -28,6 +36,64 @@ void ClickClose(TextWindow* textWindow)
     wxCommandEvent click(wxEVT_BUTTON, 1001);
     click.SetEventObject(textWindow->m_closeButton);
     textWindow->m_closeButton->GetEventHandler()->ProcessEvent(click);
+}
+
+// Takes what the toolkit logs, which would otherwise come up as an error box once the loop is idle.
+class LogRecorder : public wxLog
+{
+public:
+    LogRecorder() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogRecorder() override { wxLog::SetActiveTarget(m_previous); }
+    std::string messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { messages += message.utf8_string() + "\n"; }
+
+private:
+    wxLog* m_previous;
+};
+
+// For one scope, this thread (the toolkit's) loses the right to read whatever a file's mode says, which
+// root has: a file of mode 000 is then unreadable here as it is for any other user.
+class NoFileModeOverride
+{
+public:
+    NoFileModeOverride()
+    {
+        m_saved.header = {_LINUX_CAPABILITY_VERSION_3, 0};
+        if (syscall(SYS_capget, &m_saved.header, m_saved.data) != 0)
+            return;
+        Capabilities reduced = m_saved;
+        reduced.data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_reduced = syscall(SYS_capset, &reduced.header, reduced.data) == 0;
+    }
+    ~NoFileModeOverride()
+    {
+        if (m_reduced)
+            syscall(SYS_capset, &m_saved.header, m_saved.data);
+    }
+
+private:
+    struct Capabilities
+    {
+        __user_cap_header_struct header;
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3];
+    };
+    Capabilities m_saved{};
+    bool m_reduced = false;
+};
+
+// The read-me window names the file it could not load, and the toolkit shows no error box of its own.
+void ExpectCannotLoadShown()
+{
+    LogRecorder log;
+    OpenMainWindow window;
+    TextWindow* text = OpenOverview(window.window);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_text->GetValue(), "Can't load file ../doc/sgMarsReadMe.txt");
+    EXPECT_EQ(text->GetTitle(), "Demo Overview");
+    Pump();
+    EXPECT_EQ(log.messages, "");
 }
 
 int TextWindowCount()
@@ -110,12 +176,31 @@ TEST(TextWindowTest, MissingReadMeShowsWhereItLooked)
         ScratchCd cd;
         if (folder)
             mkdir((cd.doc + "/sgMarsReadMe.txt").c_str(), 0755);
-        OpenMainWindow window;
-        TextWindow* text = OpenOverview(window.window);
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->m_text->GetValue(), "Can't load file ../doc/sgMarsReadMe.txt");
-        EXPECT_EQ(text->GetTitle(), "Demo Overview");
+        ExpectCannotLoadShown();
     }
+}
+
+// The file is there, so the window does not say it is missing: the view stays empty and the toolkit's own
+// report of the failed read (its error box once the loop is idle) names the file.
+TEST(TextWindowTest, ReadMeThatCannotBeReadLeavesTheViewEmptyAndTheToolkitSaysWhy)
+{
+    ScratchCd cd;
+    const std::string path = cd.doc + "/sgMarsReadMe.txt";
+    ScratchCd::Write(path, "read me\n", 0);
+    const NoFileModeOverride noOverride;
+    const int probe = open(path.c_str(), O_RDONLY);
+    if (probe >= 0)
+    {
+        close(probe);
+        GTEST_SKIP() << "this process reads a file of mode 000 even without its capabilities to override modes";
+    }
+    LogRecorder log;
+    OpenMainWindow window;
+    TextWindow* text = OpenOverview(window.window);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_text->GetValue(), "");
+    EXPECT_EQ(text->GetTitle(), "Demo Overview");
+    EXPECT_NE(log.messages.find("sgMarsReadMe.txt"), std::string::npos) << log.messages;
 }
 
 TEST(TextWindowTest, EscapeAndCloseBringTheMainWindowBackAndAllowANewWindow)

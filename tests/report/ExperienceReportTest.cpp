@@ -1,63 +1,23 @@
 #include "CommandIds.h"
 #include "ExperienceReport.h"
 #include "MainWindow.h"
+#include "RecordingOpener.h"
 #include "WindowTestSupport.h"
 #include "XWindowState.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool Exists(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
 }
-
-// A folder first on PATH whose xdg-open writes its argument count and arguments, one a line.
-class RecordingOpener
-{
-public:
-    RecordingOpener()
-    {
-        char pattern[] = "/tmp/sg-report-opener-XXXXXX";
-        folder = mkdtemp(pattern);
-        std::ofstream script(folder + "/xdg-open");
-        script << "#!/bin/sh\n"
-               << "printf '%s\\n' \"$#\" > '" << folder << "/arguments'\n"
-               << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << folder << "/arguments'; done\n";
-        script.close();
-        chmod((folder + "/xdg-open").c_str(), 0755);
-        m_path = std::getenv("PATH");
-        setenv("PATH", (folder + ":" + m_path).c_str(), 1);
-    }
-    ~RecordingOpener()
-    {
-        setenv("PATH", m_path.c_str(), 1);
-        std::system(("rm -rf '" + folder + "'").c_str());
-    }
-    std::string Arguments() const { return ReadFile(folder + "/arguments"); }
-
-    std::string folder;
-
-private:
-    std::string m_path;
-};
 
 TEST(ExperienceReport, OpenerGetsTheAddressAsOneArgumentAndNoShellRunsTheValues)
 {
@@ -76,11 +36,11 @@ TEST(ExperienceReport, OpenerGetsTheAddressAsOneArgumentAndNoShellRunsTheValues)
     EXPECT_EQ(report->requests, std::vector<std::string>{"-R"});
     EXPECT_FALSE(Exists(dollar));
     EXPECT_FALSE(Exists(backquote));
-    EXPECT_EQ(opener.Arguments(),
-              "1\nhttp://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
+    EXPECT_EQ(opener.Records(),
+              "[http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
               "%26amp;os=Debian%2012,%20Linux%206.1%26amp;cpu=Xeon%20100%%26amp;cpuspeed=2400%20MHz"
               "%26amp;ncpu=2%26amp;glrenderer=R%26amp;D%20$(touch${IFS}" + dollar + ")`touch${IFS}" + backquote
-              + "`;touch${IFS}" + dollar + "%7C%22x%22%26amp;mem=8%20GB\n");
+              + "`;touch${IFS}" + dollar + "%7C%22x%22%26amp;mem=8%20GB]\n");
 }
 
 TEST(ExperienceReport, ReportCommandAsksWithTheMainWindowHiddenAndShowsItAfter)
@@ -98,9 +58,9 @@ TEST(ExperienceReport, ReportCommandAsksWithTheMainWindowHiddenAndShowsItAfter)
     main->ProcessWindowEvent(command);
     EXPECT_EQ(shownDuringReport, std::vector<bool>{false});
     EXPECT_TRUE(XWindowState::IsMapped(main));
-    EXPECT_EQ(opener.Arguments(),
-              "1\nhttp://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
-              "%26amp;os=a%26amp;cpu=b%26amp;cpuspeed=c%26amp;ncpu=d%26amp;glrenderer=e%26amp;mem=f\n");
+    EXPECT_EQ(opener.Records(),
+              "[http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
+              "%26amp;os=a%26amp;cpu=b%26amp;cpuspeed=c%26amp;ncpu=d%26amp;glrenderer=e%26amp;mem=f]\n");
     main->Destroy();
     Pump();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformSourceSet.h"
+#include "ScopedSysInfoSources.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -63,19 +64,17 @@ protected:
             --failures;
             throw std::runtime_error("probe failed");
         }
-        const bool measure = true;
-        const int32_t kinds = 3, major = 2, minor = 0;
         ++builds;
-        return std::make_unique<LoggedSysInfo>(measure, kinds, major, minor, m_machine.Sources(), builds, m_destroyed);
+        // The report's own build on the fake machine, kept in a copy that logs its destruction.
+        return std::make_unique<LoggedSysInfo>(*SystemReport::BuildAggregate(m_machine.Sources()), builds, m_destroyed);
     }
 
 private:
     class LoggedSysInfo : public SysInfo
     {
     public:
-        LoggedSysInfo(const bool& measure, const int32_t& kinds, const int32_t& major, const int32_t& minor,
-                      const SysInfoSources& sources, int number, std::vector<int>* destroyed)
-            : SysInfo(measure, kinds, major, minor, sources), m_number(number), m_destroyed(destroyed)
+        LoggedSysInfo(const SysInfo& built, int number, std::vector<int>* destroyed)
+            : SysInfo(built), m_number(number), m_destroyed(destroyed)
         {
         }
         ~LoggedSysInfo() override
@@ -296,6 +295,33 @@ TEST_F(SystemReportTest, WithoutOpenGLEverythingElseIsReported)
     EXPECT_EQ(report.windows, 2);
 }
 
+// The report builds its aggregates from the installed sources with its own settings: the processor speed
+// measured, fixed and network drives listed (removable and CD-ROM drives left out), sockets of version 2.0.
+TEST_F(SystemReportTest, AggregatesMeasureTheSpeedListFixedAndNetworkDrivesAndAskForSockets20)
+{
+    machine.drives.AddLetter('N', 4, 1073741824, 536870912, "NFS");
+    const ScopedSysInfoSources installed(machine.Sources());
+    int windows = 0;
+    SystemReport report(std::make_unique<FakeGraphicsSource>("R", "E", &windows));
+    std::string options = "-PHS";
+    char* vector[] = {&options[0]};
+    wxArrayString lines;
+    report.Run(1, vector, lines);
+    std::string joined;
+    for (const wxString& line : lines)
+        joined += line.utf8_string();
+    EXPECT_NE(joined.find("\nCPU Speed:      800 MHz\n"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("----------------------\n"
+                          "1 C:\\ - Fixed drive, NTFS, Total Size: 37.25 GB, Free Space: 18.63 GB\n"
+                          "2 E:\\ - Fixed drive, FAT32, Total Size: 1.95 GB, Free Space: 500.00 MB\n"
+                          "3 N:\\ - Network drive, NFS, Total Size: 1.00 GB, Free Space: 512.00 MB\n"
+                          "\n\n"),
+              std::string::npos)
+        << joined;
+    // Version words carry the major number in the low byte: one request of 2.0 from each section's aggregate.
+    EXPECT_EQ(machine.sockets.requestedVersions, (std::vector<uint16_t>{0x0002, 0x0002, 0x0002}));
+}
+
 struct OptionCase
 {
     std::vector<std::string> options;
@@ -428,10 +454,8 @@ protected:
             throw std::runtime_error("probe failed");
         }
         ++builds;
-        const bool measure = true;
-        const int32_t kinds = 3, major = 2, minor = 0;
         // The fakes are shared: one build at a time touches them.
-        return std::make_unique<SysInfo>(measure, kinds, major, minor, m_machine.Sources());
+        return SystemReport::BuildAggregate(m_machine.Sources());
     }
 
 private:

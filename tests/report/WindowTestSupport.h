@@ -1,13 +1,7 @@
 #pragma once
 
+#include "EventPump.h"
 #include "SystemReport.h"
-
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/utils.h>
-
-// Xlib's header defines macros that clash with the test framework; only XSync is needed.
-extern "C" int XSync(struct _XDisplay* display, int discard);
 
 #include <functional>
 #include <memory>
@@ -58,29 +52,3 @@ private:
     RecordingReport* m_report;
     std::unique_ptr<SystemReport> m_previous;
 };
-
-// Lets the toolkit deliver pending events and run deferred deletions. The round trip to the X
-// server first makes sure that the events of everything asked so far (maps, unmaps) have arrived.
-inline void Pump()
-{
-    for (int i = 0; i < 5; ++i)
-    {
-        XSync(wxGetX11Display(), 0);
-        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        while (loop->Pending())
-            loop->Dispatch();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
-}
-
-// Pumps until done() holds, for what the server does in its own time; false after about five seconds.
-inline bool PumpUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 1000 && !done(); ++i)
-    {
-        Pump();
-        wxMilliSleep(5);
-    }
-    return done();
-}

@@ -3,7 +3,6 @@ buttons pressed and tabs read through the accessibility bus, keys from xdotool, 
 the X server, the browser replaced by a recorder."""
 import os
 import re
-import subprocess
 import sys
 import unittest
 
@@ -107,9 +106,7 @@ class ConfigurationAndReport(harness.LauncherTestCase):
         self.assertEqual(keys, ["os", "cpu", "cpuspeed", "ncpu", "glrenderer", "mem"])
         for character in ' &|<>^"':
             self.assertNotIn(character, address[len(SITE):])
-        renderer = re.search(r"^OpenGL renderer string: (.*)$",
-                             subprocess.run(["glxinfo"], capture_output=True, text=True).stdout, re.M).group(1)
-        self.assertIn("glrenderer=" + renderer.replace(" ", "%20") + "%26amp;mem=", address)
+        self.assertIn("glrenderer=" + harness.gl_renderer().replace(" ", "%20") + "%26amp;mem=", address)
 
 
 class WithoutOpenGL:
@@ -160,6 +157,14 @@ class IndirectRenderingRefused(WithoutOpenGL, ConfigurationAndReport):
     """As over ssh -X: the server has GLX but refuses indirect contexts."""
     REASON = "failed to create OpenGL rendering context."
 
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        reason = cls.display.indirect_rendering_skip_reason()
+        if reason:
+            cls.display.close()
+            raise unittest.SkipTest(reason)
+
     def setUp(self):
         os.environ["LIBGL_ALWAYS_INDIRECT"] = "1"
         self.addCleanup(os.environ.pop, "LIBGL_ALWAYS_INDIRECT", None)
@@ -167,4 +172,4 @@ class IndirectRenderingRefused(WithoutOpenGL, ConfigurationAndReport):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(verbosity=2)

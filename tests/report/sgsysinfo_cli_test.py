@@ -5,6 +5,9 @@ import subprocess
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launcher", "e2e"))
+import harness  # noqa: E402
+
 TOOL = sys.argv.pop(1)
 
 
@@ -16,26 +19,6 @@ def run(*arguments, display=True, env_extra=None):
         env["DISPLAY"] = display
     env.update(env_extra or {})
     return subprocess.run([TOOL, *arguments], capture_output=True, env=env, timeout=120)
-
-
-class DisplayWithoutGlx:
-    """A private Xvfb without the GLX extension."""
-
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
-             "-extension", "GLX"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        return ":" + number
-
-    def __exit__(self, *exc):
-        self.process.terminate()
-        self.process.wait()
 
 
 class CommandLine(unittest.TestCase):
@@ -70,14 +53,18 @@ class CommandLine(unittest.TestCase):
         self.assertTrue(text.endswith("\n\n"))
 
     def test_without_opengl_every_other_section_is_printed_and_the_status_is_1(self):
-        with DisplayWithoutGlx() as no_glx:
+        with harness.Display("640x480", glx=False, set_display=False) as no_glx, \
+                harness.Display("640x480", set_display=False) as refusing:
+            indirect = dict(display=refusing.name, env_extra={"LIBGL_ALWAYS_INDIRECT": "1"})
             setups = [
-                ("no display", dict(display=False), "cannot open display"),
-                ("no GLX", dict(display=no_glx), ""),
-                ("indirect rendering refused", dict(env_extra={"LIBGL_ALWAYS_INDIRECT": "1"}), ""),
+                ("no display", dict(display=False), "cannot open display", None),
+                ("no GLX", dict(display=no_glx.name), "", None),
+                ("indirect rendering refused", indirect, "", refusing.indirect_rendering_skip_reason()),
             ]
-            for name, how, reason in setups:
+            for name, how, reason, skip_reason in setups:
                 with self.subTest(setup=name):
+                    if skip_reason:
+                        self.skipTest(skip_reason)
                     result = run("-O", "-G", "-R", **how)
                     self.assertEqual(result.returncode, 1)
                     stderr = result.stderr.decode("utf-8", "replace")
@@ -105,4 +92,4 @@ class CommandLine(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(verbosity=2)

@@ -1,22 +1,95 @@
 #!/usr/bin/env python3
 """sgsysinfo -A -R on this machine, each fact checked against an independent tool."""
+import errno
 import os
 import re
 import resource
 import socket
 import subprocess
 import sys
+import threading
 import unittest
 
-from report_text import ReportText, format_byte_size, meminfo
+from report_text import ReportText, meminfo, parse_size, report_value
 
 TOOL = sys.argv.pop(1)
 
 
 def size_in_bytes(text):
-    number, unit = text.split(" ")
-    scale = {"bytes": 1, "KB": 1024, "MB": 1024 ** 2, "GB": 1024 ** 3, "TB": 1024 ** 4}[unit]
-    return float(number) * scale
+    parsed = parse_size(text)
+    if parsed is None:
+        raise AssertionError("not a size: " + text)
+    return parsed[0]
+
+
+def cpuinfo_field(key):
+    """The value of "key : value" for the first processor in /proc/cpuinfo; "" when absent."""
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            name, _, value = line.partition(":")
+            if name.strip() == key:
+                return value.strip()
+            if not line.strip():
+                break
+    return ""
+
+
+def largest_loopback_datagram():
+    """The largest UDP payload the kernel takes for one datagram to a loopback address; 0 when it sends none there
+    (a network namespace whose loopback is down)."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as receiver, \
+            socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sender:
+        try:
+            receiver.bind(("127.0.0.1", 0))
+            receiver.setblocking(False)
+            # Room in the send buffer for the largest candidate, so that only the size limit refuses one.
+            sender.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1 << 18)
+            sender.sendto(b"x", receiver.getsockname())
+        except OSError:
+            return 0
+        # Between a size that went and one refused as too long.
+        accepted, refused = 1, 1 << 17
+        while refused - accepted > 1:
+            size = (accepted + refused) // 2
+            try:
+                sender.sendto(bytes(size), receiver.getsockname())
+                accepted = size
+            except OSError as error:
+                if error.errno != errno.EMSGSIZE:
+                    return 0
+                refused = size
+            try:
+                while True:
+                    receiver.recv(1)
+            except BlockingIOError:
+                pass
+        return accepted
+
+
+class MeminfoWatch:
+    """/proc/meminfo read over and over, from before to after a run of the tool: the least and the most of each
+    figure meanwhile."""
+
+    def __init__(self):
+        self.low, self.high = {}, {}
+        self._stop = threading.Event()
+        self._take()
+        self._thread = threading.Thread(target=self._watch)
+        self._thread.start()
+
+    def _take(self):
+        for key, value in meminfo().items():
+            self.low[key] = min(self.low.get(key, value), value)
+            self.high[key] = max(self.high.get(key, value), value)
+
+    def _watch(self):
+        while not self._stop.wait(0.002):
+            self._take()
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+        self._take()
 
 
 class RealRun(ReportText, unittest.TestCase):
@@ -44,7 +117,14 @@ class RealRun(ReportText, unittest.TestCase):
         self.assertEqual(cpu_type, self.value("CPU Type:"))
         self.assertEqual(count, self.value("Number of CPUs:"))
         self.assertEqual(memory, self.value("Total:"))
-        self.assertRegex(speed, r"^(\d+ MHz|Unknown|0)$")
+        vendor, family = cpuinfo_field("vendor_id"), int(cpuinfo_field("cpu family") or 0)
+        # The tool measures processors of these makers (the summary and the processor section each once); it
+        # gives "0" for the others.
+        for measured in (speed, self.value("CPU Speed:")):
+            if (vendor == "GenuineIntel" and family > 4) or (vendor == "AuthenticAMD" and family > 5):
+                self.assertRegex(measured, r"^[1-9]\d* MHz$")
+            else:
+                self.assertEqual(measured, "0")
 
     def test_renderer_and_extensions_match_glxinfo(self):
         renderer = re.search(r"^OpenGL renderer string: (.*)$", self.glxinfo, re.M).group(1)
@@ -62,13 +142,26 @@ class RealRun(ReportText, unittest.TestCase):
         self.assertEqual(len(reported), len(set(reported)))
 
     def test_memory_matches_proc_meminfo(self):
-        info = meminfo()
-        self.assertEqual(self.value("Total:"), format_byte_size(info["MemTotal"] + 655360, 0))
-        self.assertEqual(self.value("Total Page:"), format_byte_size(info["SwapTotal"] + 655360, 2))
-        available = size_in_bytes(self.value("Available:"))
-        self.assertAlmostEqual(available, info["MemAvailable"] + 655360, delta=info["MemTotal"] * 0.05)
-        self.assertAlmostEqual(size_in_bytes(self.value("Avail Page:")), info["SwapFree"] + 655360,
-                               delta=info["SwapTotal"] * 0.05 + 0.005 * 1024 ** 3)
+        # Memory in use changes all the time: each figure lies between the least and the most the kernel said
+        # while the tool ran. A run outside them (the use went up and back down between two readings) is made
+        # again; a wrong figure misses every time.
+        figures = [("Total:", "MemTotal", 0), ("Available:", "MemAvailable", 2), ("Total Page:", "SwapTotal", 2),
+                   ("Avail Page:", "SwapFree", 2)]
+        for _ in range(3):
+            watch = MeminfoWatch()
+            result = subprocess.run([TOOL, "-M"], capture_output=True, text=True, timeout=300)
+            watch.stop()
+            self.assertEqual(result.returncode, 0, result.stderr)
+            failures = []
+            for label, key, decimals in figures:
+                try:
+                    self.assertSizeBetween(report_value(result.stdout, label) or label + " missing",
+                                           watch.low[key] + 655360, watch.high[key] + 655360, decimals)
+                except AssertionError as failure:
+                    failures.append("%s %s" % (label, failure))
+            if not failures:
+                break
+        self.assertEqual(failures, [])
 
     def test_virtual_memory_is_the_process_address_space(self):
         # A process started without address randomisation has its stack at the top of that space.
@@ -78,7 +171,7 @@ class RealRun(ReportText, unittest.TestCase):
             self.skipTest("setarch -R cannot start a process without address randomisation here")
         limit = resource.getrlimit(resource.RLIMIT_AS)[0]
         top = ends[0] if limit == resource.RLIM_INFINITY else min(ends[0], limit)
-        self.assertEqual(self.value("Total Virtual:"), format_byte_size(top + 655360, 2))
+        self.assertSizeBetween(self.value("Total Virtual:"), top + 655360, top + 655360, 2)
         self.assertLessEqual(size_in_bytes(self.value("Avail Virtual:")), size_in_bytes(self.value("Total Virtual:")))
 
     def test_drives_match_df(self):
@@ -101,7 +194,7 @@ class RealRun(ReportText, unittest.TestCase):
                 self.assertIn(root, by_root)
                 fstype, size, used = by_root[root]
                 self.assertEqual(match.group(4), fstype)
-                self.assertEqual(match.group(5), format_byte_size(int(size), 2))
+                self.assertSizeBetween(match.group(5), int(size), int(size), 2)
                 free = size_in_bytes(match.group(6))
                 self.assertAlmostEqual(free, int(size) - int(used), delta=max(int(size) * 0.01, 1e6))
         # The root file system of a machine on a real block device is a fixed drive.
@@ -113,7 +206,12 @@ class RealRun(ReportText, unittest.TestCase):
         host = subprocess.run(["hostname"], capture_output=True, text=True, check=True).stdout.strip()
         self.assertEqual(self.value("Domain Name:"), host)
         self.assertEqual(self.value("System Status:"), "Running")
-        self.assertEqual(self.value("UDP Max:"), "65507")
+
+    def test_udp_limit_is_the_largest_datagram_the_kernel_sends(self):
+        largest = largest_loopback_datagram()
+        if not largest:
+            self.skipTest("no datagram can be sent to the loopback address here (is the loopback interface down?)")
+        self.assertEqual(self.value("UDP Max:"), str(largest))
 
     def test_processor_count_matches_getconf(self):
         count = subprocess.run(["getconf", "_NPROCESSORS_ONLN"], capture_output=True, text=True, check=True).stdout.strip()
@@ -121,4 +219,4 @@ class RealRun(ReportText, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(verbosity=2)

@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -7,8 +17,10 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
-#include "FormatByteSize.h"
+#include "CpuInfo.h"
+#include "MemoryInfo.h"
 #include "SysInfo.h"
 #include "ToolOutput.h"
 
@@ -88,45 +100,60 @@ TEST_F(RealMachine, ProcessorCountMatchesGetconf)
     EXPECT_EQ(std::atoi(count.c_str()), info->GetNumberOfProcessors(out));
 }
 
-TEST_F(RealMachine, MeasuredSpeedNearTheRecordedOne)
+// The time-stamp counter as this test's own instruction reads it; 0 without one.
+uint64_t TimeStampCounter()
 {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return 0;
+#endif
+}
+
+// The speed the probe measures is the rate of the time-stamp counter: the test reads that counter and the
+// monotonic clock itself just before and just after the probe's measurement, which lies within.
+// (A recorded nominal speed is no measure: cpuinfo_max_freq is the boost clock on some machines.)
+TEST(RealProcessor, MeasuredSpeedIsTheRateOfTheTimeStampCounter)
+{
+    const std::string vendor = CpuinfoField("vendor_id");
+    const int family = std::atoi(CpuinfoField("cpu family").c_str());
+    // The makers whose processors the probe measures.
+    if (!((vendor == "GenuineIntel" && family > 4) || (vendor == "AuthenticAMD" && family > 5))) {
+        const CpuInfo cpu(true, SysInfoSources::Platform());
+        EXPECT_EQ("0", cpu.GetSpeedText()) << "processor of \"" << vendor << "\", family " << family;
+        return;
+    }
+    // The probe's interval is 100 ms: its thread waiting for a processor between its readings of clock
+    // and counter can move its result by a few per cent on a busy machine. A measurement that strays
+    // further is taken again; a wrong one strays every time.
+    double rate = 0;
     int32_t measured = 0;
-    info->GetCpuSpeed(measured);
-    ASSERT_GT(measured, 0) << info->GetCpuSpeedText();
-    double nominal = 0;
-    std::string where;
-    for (const char* path : {"/sys/devices/system/cpu/cpu0/cpufreq/base_frequency",
-                             "/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"}) {
-        std::ifstream file(path);
-        double khz = 0;
-        if (file >> khz && khz > 0) {
-            nominal = khz / 1000;
-            where = path;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        const uint64_t startCount = TimeStampCounter();
+        const CpuInfo cpu(true, SysInfoSources::Platform());
+        const uint64_t endCount = TimeStampCounter();
+        const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+        rate = static_cast<double>(endCount - startCount) / elapsed.count();
+        cpu.GetSpeed(measured);
+        std::cout << "measured " << cpu.GetSpeedText() << ", counter rate " << rate << " MHz, kernel's record \""
+                  << CpuinfoField("cpu MHz") << "\" MHz\n";
+        if (std::fabs(rate - measured) <= rate * 0.10)
             break;
-        }
     }
-    if (nominal == 0) {
-        nominal = std::atof(CpuinfoField("cpu MHz").c_str());
-        where = "cpu MHz of /proc/cpuinfo";
-    }
-    if (nominal == 0)
-        GTEST_SKIP() << "the machine records no nominal speed; measured " << measured;
-    std::cout << "measured " << info->GetCpuSpeedText() << ", recorded " << nominal << " MHz (" << where << ")\n";
-    RecordProperty("measured_mhz", measured);
-    RecordProperty("recorded_mhz", static_cast<int>(nominal));
-    EXPECT_NEAR(nominal, measured, nominal * 0.10);
+    EXPECT_NEAR(rate, measured, rate * 0.10);
 }
 
 TEST_F(RealMachine, TotalMemoryMatchesProcMeminfo)
 {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    unsigned long long kilobytes = 0;
-    ASSERT_TRUE(meminfo >> key >> kilobytes);
-    ASSERT_EQ("MemTotal:", key);
-    double bytes = 0, tolerance = 0;
-    ASSERT_TRUE(ParseSize(info->GetTotalPhysicalMemory(), bytes, tolerance)) << info->GetTotalPhysicalMemory();
-    EXPECT_NEAR(kilobytes * 1024.0 + 655360, bytes, tolerance) << info->GetTotalPhysicalMemory();
+    // Memory can be added or ballooned away while the test runs: the probe's reading lies between the
+    // kernel's just before and just after it.
+    const double before = MeminfoBytes("MemTotal");
+    const MemoryInfo memory(SysInfoSources::Platform());
+    const double after = MeminfoBytes("MemTotal");
+    ASSERT_GT(before, 0);
+    EXPECT_TRUE(SizeBetween(memory.GetTotalPhysical(), before + 655360, after + 655360))
+        << memory.GetTotalPhysical() << " for " << before << " and " << after << " bytes and 640 KB";
 }
 
 TEST_F(RealMachine, RootFileSystemMatchesDf)
@@ -183,16 +210,66 @@ TEST_F(RealMachine, UserNameMatchesId)
     EXPECT_EQ(Trimmed(ToolOutput({"id", "-un"})), info->GetUserName());
 }
 
+// The largest UDP payload the kernel takes for one datagram to a loopback address; 0 when it sends none
+// there (a network namespace whose loopback is down).
+size_t LargestLoopbackDatagram()
+{
+    const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
+    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    // Room in the send buffer for the largest candidate, so that only the size limit refuses one.
+    const int room = 1 << 18;
+    size_t accepted = 0;
+    if (receiver >= 0 && sender >= 0 && bind(receiver, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(receiver, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+        setsockopt(sender, SOL_SOCKET, SO_SNDBUF, &room, sizeof room) == 0) {
+        std::vector<char> payload(1 << 17);
+        char drain[1];
+        // Between a size that went and one refused as too long.
+        size_t refused = payload.size();
+        bool failed = false;
+        while (!failed && refused - accepted > 1) {
+            const size_t size = accepted == 0 ? 1 : (accepted + refused) / 2;
+            if (sendto(sender, payload.data(), size, 0, reinterpret_cast<sockaddr*>(&address), sizeof address) ==
+                static_cast<ssize_t>(size)) {
+                accepted = size;
+                while (recv(receiver, drain, sizeof drain, MSG_DONTWAIT) >= 0) {
+                }
+            } else if (errno == EMSGSIZE && accepted > 0) {
+                refused = size;
+            } else {
+                failed = true;
+                accepted = 0;
+            }
+        }
+    }
+    if (receiver >= 0)
+        close(receiver);
+    if (sender >= 0)
+        close(sender);
+    return accepted;
+}
+
 TEST_F(RealMachine, SocketLibraryFacts)
 {
     EXPECT_EQ("2.0", info->GetSocketVersion());
     EXPECT_EQ("2.0", info->GetSocketHighestVersion());
     EXPECT_EQ("Running", info->GetSocketSystemStatus());
-    EXPECT_EQ("65507", info->GetMaxUdpDatagram());
     const std::string glibc = Trimmed(ToolOutput({"getconf", "GNU_LIBC_VERSION"}));
     ASSERT_EQ(0u, glibc.find("glibc "));
     EXPECT_EQ("Linux sockets (" + glibc + ")", info->GetSocketDescription());
     EXPECT_EQ(Trimmed(ToolOutput({"sh", "-c", "ulimit -n"})), info->GetMaxSockets());
+}
+
+TEST_F(RealMachine, MaxUdpDatagramIsTheLargestTheKernelSends)
+{
+    const size_t largest = LargestLoopbackDatagram();
+    if (largest == 0)
+        GTEST_SKIP() << "no datagram can be sent to the loopback address here (is the loopback interface down?)";
+    EXPECT_EQ(std::to_string(largest), info->GetMaxUdpDatagram());
 }
 
 TEST_F(RealMachine, OperatingSystemMatchesOsReleaseAndUname)

@@ -44,20 +44,6 @@ double MappedBytes()
     return total;
 }
 
-double Meminfo(const std::string& key)
-{
-    std::ifstream file("/proc/meminfo");
-    std::string name;
-    double kilobytes = 0;
-    std::string unit;
-    while (file >> name >> kilobytes) {
-        std::getline(file, unit);
-        if (name == key + ":")
-            return kilobytes * 1024;
-    }
-    return -1;
-}
-
 // The six texts, and the mapped bytes just before and after they were read.
 struct Reading {
     std::string texts[6];
@@ -121,20 +107,33 @@ TEST(RealMemory, TextsMatchProcMeminfoAndTheAddressSpace)
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         GTEST_SKIP() << "an address-space limit is set; its own test covers it";
-    const Reading reading = Read();
+    // Memory in use changes all the time: each figure lies between the kernel's just before and just
+    // after the probe read it. A reading that does not (the use went up and back down meanwhile) is taken
+    // again; a wrong figure misses every time.
+    const char* const keys[] = {"SwapTotal", "SwapFree", "MemAvailable"};
+    const int texts[] = {2, 3, 1};
+    Reading reading;
+    std::string missed;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        double before[3], after[3];
+        for (int i = 0; i < 3; ++i)
+            before[i] = MeminfoBytes(keys[i]);
+        reading = Read();
+        for (int i = 0; i < 3; ++i)
+            after[i] = MeminfoBytes(keys[i]);
+        missed.clear();
+        for (int i = 0; i < 3; ++i) {
+            if (!SizeBetween(reading.texts[texts[i]], before[i] + 655360, after[i] + 655360))
+                missed += reading.texts[texts[i]] + " for " + keys[i] + " " + std::to_string(before[i]) + " then " +
+                          std::to_string(after[i]) + " bytes and 640 KB\n";
+        }
+        if (missed.empty())
+            break;
+    }
+    EXPECT_EQ("", missed);
     std::cout << "virtual " << reading.texts[4] << ", available " << reading.texts[5] << "; stack ends at " << top
               << "\n";
     ExpectVirtual(reading, top);
-
-    double bytes = 0, tolerance = 0;
-    ASSERT_TRUE(ParseSize(reading.texts[2], bytes, tolerance)) << reading.texts[2];
-    EXPECT_NEAR(Meminfo("SwapTotal") + 655360, bytes, tolerance) << reading.texts[2];
-    const double swapTotal = Meminfo("SwapTotal");
-    ASSERT_TRUE(ParseSize(reading.texts[3], bytes, tolerance)) << reading.texts[3];
-    EXPECT_NEAR(Meminfo("SwapFree") + 655360, bytes, tolerance + swapTotal * 0.05) << reading.texts[3];
-    ASSERT_TRUE(ParseSize(reading.texts[1], bytes, tolerance)) << reading.texts[1];
-    EXPECT_NEAR(Meminfo("MemAvailable") + 655360, bytes, tolerance + Meminfo("MemTotal") * 0.05)
-        << reading.texts[1];
 }
 
 // A processor that reports more virtual address bits than the kernel uses (57 bits, 4-level

@@ -13,14 +13,21 @@ SysInfo Build(FakeMachine& machine)
     return SysInfo(true, 3, 2, 0, machine.Sources());
 }
 
-// Every slot gives what its probe gives on the same machine.
+// Every slot gives what its probe gives on the same machine. No two slots of the same type share a value,
+// so that two crossed slots give a wrong answer.
 TEST(Aggregate, ForwardsEverySlot)
 {
     FakeMachine machine;
     machine.cpuid.SetLeaf(0x80000000u, 0x80000001u, 0, 0, 0);
     machine.cpuid.SetLeaf(0x80000001u, 0, 0, 0, 0x88000000u);
-    machine.input.mouse.buttonsSwapped = true;
-    machine.wave.caps.support = 0x5;
+    // Stepping 10 rather than the family's 6; four processors, thresholds 5 and 11, acceleration 2 and a
+    // repeat delay of 3 rather than the ones and sixes that other slots give.
+    machine.cpuid.SetFeatures(0x0000068A, 0x0383F9FF);
+    machine.processor.processors = 4;
+    machine.input.mouse.firstThreshold = 5;
+    machine.input.mouse.secondThreshold = 11;
+    machine.input.mouse.acceleration = 2;
+    machine.input.keyboard.repeatDelay = 3;
     const SysInfo info = Build(machine);
     const SysInfoSources sources = machine.Sources();
 
@@ -32,12 +39,12 @@ TEST(Aggregate, ForwardsEverySlot)
     EXPECT_EQ(800, info.GetCpuSpeed(out));
     EXPECT_EQ(800, out);
     EXPECT_EQ("800 MHz", info.GetCpuSpeedText());
-    EXPECT_EQ(2, info.GetNumberOfProcessors(out));
-    EXPECT_EQ(2, out);
-    EXPECT_EQ("2", info.GetNumberOfProcessorsText());
+    EXPECT_EQ(4, info.GetNumberOfProcessors(out));
+    EXPECT_EQ(4, out);
+    EXPECT_EQ("4", info.GetNumberOfProcessorsText());
     EXPECT_EQ(6, info.GetCpuFamily());
     EXPECT_EQ(8, info.GetCpuModel());
-    EXPECT_EQ(6, info.GetCpuStepping());
+    EXPECT_EQ(10, info.GetCpuStepping());
     EXPECT_TRUE(info.HasCpuFeature(0x800000));
     EXPECT_TRUE(info.HasCpuFeature(0x2000000));
     EXPECT_FALSE(info.HasCpuFeature(0x10000000));
@@ -76,13 +83,11 @@ TEST(Aggregate, ForwardsEverySlot)
     EXPECT_EQ("SYSTEM", info.GetDrives()[0].GetVolumeName());
     EXPECT_EQ("305441741", info.GetDrives()[1].GetSerialNumber());
 
-    EXPECT_TRUE(info.IsMousePresent());
-    EXPECT_TRUE(info.AreMouseButtonsSwapped());
-    EXPECT_EQ(6, info.GetMouseFirstThreshold());
-    EXPECT_EQ(10, info.GetMouseSecondThreshold());
-    EXPECT_EQ(1, info.GetMouseAcceleration());
+    EXPECT_EQ(5, info.GetMouseFirstThreshold());
+    EXPECT_EQ(11, info.GetMouseSecondThreshold());
+    EXPECT_EQ(2, info.GetMouseAcceleration());
     EXPECT_EQ(31, info.GetKeyboardRepeatSpeed());
-    EXPECT_EQ(1, info.GetKeyboardRepeatDelay());
+    EXPECT_EQ(3, info.GetKeyboardRepeatDelay());
 
     EXPECT_EQ(1252, info.GetAnsiCodePage());
     EXPECT_EQ("Gregorian - Localized", info.GetCalendarType());
@@ -97,11 +102,38 @@ TEST(Aggregate, ForwardsEverySlot)
     EXPECT_EQ("English (United States)", info.GetSystemLanguage());
     EXPECT_EQ("Pacific Standard Time", info.GetTimeZoneName());
 
-    EXPECT_TRUE(info.HasWaveOutput());
-    EXPECT_TRUE(info.HasPitchControl());
-    EXPECT_TRUE(info.HasVolumeControl());
     EXPECT_EQ("Creative Labs, Inc", info.GetAudioManufacturer());
     EXPECT_EQ("SB Live! Wave Device", info.GetAudioProductName());
+}
+
+// The five yes-or-no slots on four machines. Each slot's answers over the four differ from every other
+// slot's, so that any two crossed slots answer wrongly on one of them; a probe without wave output has no
+// controls, and one without a mouse no swapped buttons.
+TEST(Aggregate, ForwardsEachYesOrNoSlot)
+{
+    const struct {
+        bool wave, pitch, volume, mouse, swapped;
+    } machines[] = {
+        {true, true, false, true, false},
+        {true, false, true, false, false},
+        {false, false, false, true, true},
+        {true, false, false, false, false},
+    };
+    for (const auto& m : machines) {
+        SCOPED_TRACE(testing::Message() << "wave " << m.wave << ", pitch " << m.pitch << ", volume " << m.volume
+                                        << ", mouse " << m.mouse << ", swapped " << m.swapped);
+        FakeMachine machine;
+        machine.wave.devices = m.wave ? 1 : 0;
+        machine.wave.caps.support = (m.pitch ? 0x1 : 0) | (m.volume ? 0x4 : 0);
+        machine.input.mouse.present = m.mouse;
+        machine.input.mouse.buttonsSwapped = m.swapped;
+        const SysInfo info = Build(machine);
+        EXPECT_EQ(m.wave, info.HasWaveOutput());
+        EXPECT_EQ(m.pitch, info.HasPitchControl());
+        EXPECT_EQ(m.volume, info.HasVolumeControl());
+        EXPECT_EQ(m.mouse, info.IsMousePresent());
+        EXPECT_EQ(m.swapped, info.AreMouseButtonsSwapped());
+    }
 }
 
 TEST(Aggregate, ConstructionArguments)

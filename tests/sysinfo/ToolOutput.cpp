@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cerrno>
 #include <cmath>
@@ -119,6 +120,25 @@ bool ParseSize(const std::string& text, double& bytes, double& tolerance)
     return false;
 }
 
+double MeminfoBytes(const std::string& key)
+{
+    std::ifstream file("/proc/meminfo");
+    std::string name, rest;
+    double kilobytes = 0;
+    while (file >> name >> kilobytes) {
+        std::getline(file, rest);
+        if (name == key + ":")
+            return kilobytes * 1024;
+    }
+    return -1;
+}
+
+bool SizeBetween(const std::string& text, double first, double second)
+{
+    double bytes = 0, tolerance = 0;
+    return ParseSize(text, bytes, tolerance) && bytes >= std::min(first, second) - tolerance &&
+           bytes <= std::max(first, second) + tolerance;
+}
 
 bool RunTool(const std::vector<std::string>& arguments)
 {

@@ -31,6 +31,13 @@ std::string CpuinfoField(const std::string& key);
 // Bytes that a size text such as "251.97 GB" stands for, and half its last digit.
 bool ParseSize(const std::string& text, double& bytes, double& tolerance);
 
+// The count of bytes of a line of /proc/meminfo ("MemTotal"); -1 when there is none.
+double MeminfoBytes(const std::string& key);
+
+// Whether a size text stands for a count between first and second bytes (in either order), give or
+// take half its last digit: for a fact read just before and just after the probe read it.
+bool SizeBetween(const std::string& text, double first, double second);
+
 // Runs a program by its argument vector and tells whether it succeeded.
 bool RunTool(const std::vector<std::string>& arguments);
 

@@ -6,7 +6,6 @@ target_link_libraries(sysinfo_source_facts PRIVATE sysinfo)
 add_test(NAME sysinfo.win32_sources
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/win32/win32_sources_test.py
                  $<TARGET_FILE:sysinfo_source_facts>)
-# Alone: every Wine process whose locale differs from the prefix's rewrites the locale values in the
-# prefix's registry, which the locale cases read back, and other tests start processes in the C locale.
-set_tests_properties(sysinfo.win32_sources PROPERTIES LABELS sysinfo TIMEOUT 900 RUN_SERIAL TRUE
-                     ENVIRONMENT "SG_WINE=${CMAKE_CROSSCOMPILING_EMULATOR}")
+# Beside any other test: it changes settings in a prefix of its own (see the script).
+set_tests_properties(sysinfo.win32_sources PROPERTIES LABELS sysinfo TIMEOUT 900
+                     ENVIRONMENT "SG_WINE=${CMAKE_CROSSCOMPILING_EMULATOR};SG_CD=${SG_CD_DIR}")

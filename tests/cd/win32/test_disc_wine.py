@@ -5,9 +5,12 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
-import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "launcher", "e2e"))
+import harness  # noqa: E402
 
 WINE = os.environ["SG_WINE"]
 DRIVER = os.environ["SG_DRIVER"]
@@ -44,10 +47,9 @@ class DiscAsDriveD(unittest.TestCase):
     def tearDownClass(cls):
         os.remove(DRIVE_D)
         os.symlink(cls.previous, DRIVE_D)
-        for _ in range(20):
-            if subprocess.run(cls.unmount, capture_output=True).returncode == 0:
-                break
-            time.sleep(0.5)
+        # The disc stays busy until Wine lets go of the files it opened there.
+        harness.wait_for(lambda: subprocess.run(cls.unmount, capture_output=True).returncode == 0, 60,
+                         "the disc to unmount")
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def test_disc_is_a_cd_rom_drive_that_the_report_leaves_out(self):

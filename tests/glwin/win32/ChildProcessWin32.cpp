@@ -183,8 +183,13 @@ ChildResult RunChild(const std::function<void()>& body)
     CloseHandle(out);
 
     ChildResult result;
+    bool killed = false;
     if (started) {
-        WaitForSingleObject(process.hProcess, INFINITE);
+        if (WaitForSingleObject(process.hProcess, ChildBoundSeconds * 1000) != WAIT_OBJECT_0) {
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            killed = true;
+        }
         DWORD code = 0;
         GetExitCodeProcess(process.hProcess, &code);
         CloseHandle(process.hThread);
@@ -198,6 +203,10 @@ ChildResult RunChild(const std::function<void()>& body)
     for (char c : ReadFile(errPath)) {
         if (c == '\n' && !result.err.empty() && result.err.back() == '\r') result.err.back() = '\n';
         else result.err += c;
+    }
+    if (killed) {
+        result.err += ChildKilledLine();
+        ADD_FAILURE() << ChildKilledLine();
     }
     DeleteFileA(notesPath.c_str());
     DeleteFileA(errPath.c_str());

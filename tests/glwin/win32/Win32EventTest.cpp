@@ -48,7 +48,7 @@ bool TurnUntil(Condition condition, int limitMs = 20000)
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(limitMs);
     while (!condition()) {
         if (GetTickCount64() > end) return false;
-        MainLoopTurn();
+        MainLoopTurn(0);
         Sleep(2);
     }
     return true;
@@ -199,7 +199,7 @@ HCURSOR CursorOver(int number, int x, int y)
         ScreenToClient(WindowHandle(number), &now);
         return now.x == x && now.y == y;
     });
-    for (int i = 0; i < 10; ++i) MainLoopTurn();
+    for (int i = 0; i < 10; ++i) MainLoopTurn(0);
     return GetCursor();
 }
 

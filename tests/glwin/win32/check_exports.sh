@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# check_exports.sh PROGRAM.exe DYNAMIC_LIST: the program's export table holds exactly the names in
-# DYNAMIC_LIST, and the program imports no library of the GLUT interface.
+# check_exports.sh PROGRAM.exe OPERATIONS: the program's export table holds exactly the names listed
+# in OPERATIONS, and the program imports no library of the GLUT interface.
 set -euo pipefail
 program=$1
 list=$2
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
-expected=$(grep -oE '^[[:space:]]*[_A-Za-z0-9]+;' "$list" | tr -d ' ;' | sort -u)
+expected=$(grep -v '^#' "$list" | sort)
 dump=$("$objdump" -p "$program")
 exported=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^\t\[/ {print $NF}' | sort -u)
 if [ "$exported" != "$expected" ]; then

@@ -1,6 +1,7 @@
 """Drives the real sglauncher on a private Xvfb, as a user and a screen reader would."""
 import atexit
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -22,13 +23,15 @@ def wait_for(condition, timeout=15.0, what="condition"):
 
 class Display:
     """A private Xvfb (1280 x 1024 unless told; with GLX unless told), so that pointer, focus and screen size
-    belong to this test alone."""
+    belong to this test alone. It becomes DISPLAY unless told otherwise. Indirect GLX contexts are refused,
+    as on a server reached over ssh -X, unless indirect_glx. Usable as a context manager."""
 
-    def __init__(self, size="1280x1024", glx=True):
+    def __init__(self, size="1280x1024", glx=True, set_display=True, indirect_glx=False):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset",
-             "+extension" if glx else "-extension", "GLX", "+extension", "RANDR"],
+             "+extension" if glx else "-extension", "GLX", "+extension", "RANDR",
+             "+iglx" if indirect_glx else "-iglx"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -36,11 +39,34 @@ class Display:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.name = ":" + number
-        os.environ["DISPLAY"] = self.name
+        if set_display:
+            os.environ["DISPLAY"] = self.name
+
+    def indirect_rendering_skip_reason(self):
+        """None when a program with LIBGL_ALWAYS_INDIRECT set is refused a rendering context here, as over ssh -X;
+        otherwise why not, as glxinfo finds (a GL library may ignore the variable, a server may allow it)."""
+        env = dict(os.environ, DISPLAY=self.name, LIBGL_ALWAYS_INDIRECT="1")
+        try:
+            result = subprocess.run(["glxinfo", "-B"], capture_output=True, text=True, env=env, timeout=60)
+        except (OSError, subprocess.TimeoutExpired) as error:
+            return "glxinfo could not tell whether indirect rendering is refused: %s" % error
+        if "direct rendering: Yes" in result.stdout:
+            return "the GL library ignores LIBGL_ALWAYS_INDIRECT and renders directly"
+        if "direct rendering: No" in result.stdout:
+            return "the X server makes indirect rendering contexts although told not to"
+        if "X_GLXCreateNewContext" in result.stderr or "X_GLXCreateContext" in result.stderr:
+            return None
+        return "glxinfo neither made nor was refused a context: " + (result.stderr.strip() or result.stdout.strip())
 
     def close(self):
         self.process.terminate()
         self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 def x(*command):
@@ -64,9 +90,17 @@ def input_focus():
     return x("xdotool", "getwindowfocus").strip()
 
 
+def gl_renderer():
+    """The renderer that OpenGL on this display names, as the host's own glxinfo reads it."""
+    found = re.search(r"^OpenGL renderer string: (.*)$", x("glxinfo", "-B"), re.M)
+    if not found:
+        raise AssertionError("glxinfo names no renderer on " + os.environ.get("DISPLAY", "no display"))
+    return found.group(1)
+
+
 class Cd:
-    """A CD folder for one test: the program folder (current folder of the launcher) with the launcher,
-    doc/ beside it, and bin/ holding a recording xdg-open."""
+    """A CD folder for one test: the program folder (current folder of the launcher) with the launcher
+    under its own file name, doc/ beside it, and bin/ holding a recording xdg-open."""
 
     def __init__(self, launcher):
         self.root = tempfile.mkdtemp(prefix="sglauncher-e2e-")
@@ -77,7 +111,7 @@ class Cd:
         self.window_file = os.path.join(self.root, "window")
         for folder in (self.program, self.doc, self.bin):
             os.mkdir(folder)
-        os.symlink(launcher, os.path.join(self.program, "sglauncher"))
+        os.symlink(launcher, os.path.join(self.program, os.path.basename(launcher)))
         # Records its arguments and whether the launcher's window was on screen while it ran.
         self.write(os.path.join(self.bin, "xdg-open"), self.recorder("opener"), 0o755)
 
@@ -111,32 +145,43 @@ class Cd:
 class Launcher:
     """sglauncher started in the CD's program folder; its main window found by class and title."""
 
+    # The X class of its windows, and the bound on its start and end.
+    WINDOW_CLASS = "sglauncher"
+    TIMEOUT = 15.0
+
     def __init__(self, cd, accessible=False):
-        env = dict(os.environ)
-        env["PATH"] = cd.bin + ":" + env["PATH"]
-        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        env = self.environment(cd)
         if accessible:
             env.pop("NO_AT_BRIDGE", None)
         else:
             env["NO_AT_BRIDGE"] = "1"
         self.cd = cd
-        self.process = subprocess.Popen(["./sglauncher"], cwd=cd.program, env=env,
+        self.process = subprocess.Popen(self.command(cd), cwd=cd.program, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.window = wait_for(self.find_main_window, what="the main window")
+        self.window = wait_for(self.find_main_window, self.TIMEOUT, "the main window")
         with open(cd.window_file, "w") as f:
             f.write(self.window)
+
+    def command(self, cd):
+        return ["./sglauncher"]
+
+    def environment(self, cd):
+        env = dict(os.environ)
+        env["PATH"] = cd.bin + ":" + env["PATH"]
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        return env
 
     def find_main_window(self):
         if self.process.poll() is not None:
             raise AssertionError("the launcher ended early: " + self.process.stderr.read())
-        found = x("xdotool", "search", "--onlyvisible", "--class", "sglauncher").split()
+        found = self.visible_windows()
         for window in found:
             if x("xdotool", "getwindowname", window).strip() == "hidden":
                 return window
         return None
 
     def visible_windows(self):
-        return x("xdotool", "search", "--onlyvisible", "--class", "sglauncher").split()
+        return x("xdotool", "search", "--onlyvisible", "--class", self.WINDOW_CLASS).split()
 
     def wait_mapped(self, mapped=True):
         wanted = "IsViewable" if mapped else "IsUnMapped"
@@ -146,9 +191,9 @@ class Launcher:
         # Without a window manager the key goes to the window under the pointer.
         subprocess.run(["xdotool", "mousemove", "--window", window, "3", "3", "key", key], check=True)
 
-    def wait_exit(self, timeout=15.0):
+    def wait_exit(self, timeout=None):
         try:
-            return self.process.wait(timeout)
+            return self.process.wait(timeout or self.TIMEOUT)
         except subprocess.TimeoutExpired:
             raise AssertionError("the launcher did not end")
 
@@ -244,13 +289,15 @@ class LauncherTestCase(unittest.TestCase):
         cls.display.close()
 
     def setUp(self):
+        # Cleanups rather than tearDown: they run also when a subclass's setUp fails after this one.
         self.cd = Cd(os.environ["SG_LAUNCHER"])
+        self.addCleanup(self.cd.close)
         self.launcher = None
+        self.addCleanup(self._close_launcher)
 
-    def tearDown(self):
+    def _close_launcher(self):
         if self.launcher:
             self.launcher.close()
-        self.cd.close()
 
     def start(self):
         self.launcher = Launcher(self.cd, accessible=self.ACCESSIBLE)

@@ -1,11 +1,15 @@
 """The read-me and configuration windows as a screen-reader user meets them: close and reopen in one burst,
-Escape wherever the focus is, and a session that leaves nothing from the toolkit on standard error."""
+Escape wherever the focus is, a session that leaves nothing from the toolkit on standard error, and a close
+request to the main window while they are open."""
 import os
 import re
+import subprocess
 import sys
 import unittest
 
 import harness
+
+SEND_CLOSE = os.environ["SG_SEND_CLOSE"]
 
 # What GLib and GTK print when they complain: "(prog:pid): Gtk-CRITICAL **", "Gtk-WARNING", "GLib-GObject-...".
 TOOLKIT_MESSAGE = re.compile(r"(Gtk|Gdk|GLib|GLib-GObject|Atk|dbind|atk-bridge|Pango)-(CRITICAL|WARNING|ERROR)")
@@ -95,6 +99,32 @@ class SecondaryWindowTest(harness.LauncherTestCase):
 
     def nodes(self, role):
         return self.a11y.nodes(self.app, role)
+
+    def close_main_window(self):
+        """Sends the main window a close request, as a window manager's close box or the end of the session does:
+        the launcher ends as its Exit button ends it, with status 0, opening nothing and leaving no complaint
+        from the toolkit."""
+        subprocess.run([SEND_CLOSE, self.launcher.window], check=True)
+        self.assertEqual(self.launcher.wait_exit(timeout=30), 0)
+        errors = self.launcher.process.stderr.read()
+        self.assertIsNone(TOOLKIT_MESSAGE.search(errors), errors)
+        self.assertEqual(self.cd.records(), [])
+
+    def test_close_request_to_the_main_window_ends_the_launcher(self):
+        self.close_main_window()
+
+    def test_close_request_to_the_hidden_main_window_with_the_read_me_open_ends_the_launcher(self):
+        self.open("Overview")
+        self.close_main_window()
+
+    def test_close_request_to_the_hidden_main_window_with_the_configuration_open_ends_the_launcher(self):
+        # On the Graphics tab, so that the GL window layer has a context and its connection is watched.
+        self.open("Check Your System Configuration")
+        tabs = harness.wait_for(lambda: self.nodes("page tab list"), what="the tabs")[0]
+        tabs.querySelection().selectChild(2)
+        harness.wait_for(lambda: any("GRAPHICS INFORMATION" in t.queryText().getText(0, -1)
+                                     for t in self.nodes("text")), timeout=60, what="the Graphics text")
+        self.close_main_window()
 
 
 if __name__ == "__main__":

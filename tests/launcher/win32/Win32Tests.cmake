@@ -18,10 +18,11 @@ target_link_libraries(sgrunrecorder PRIVATE shell32 user32)
 set(environment
   "SG_WINE=${SG_WINE64}" "SG_LAUNCHER=$<TARGET_FILE:sglauncher>" "SG_DRIVER=$<TARGET_FILE:sgwindriver>"
   "SG_RECORDER=$<TARGET_FILE:sgrunrecorder>" "SG_CD=${SG_CD_DIR}" "SG_SITE_ADDRESS=${SiteAddress}")
-# One at a time: they share the display, its pointer and keyboard focus.
+# Wine's session has one display, the run's: these move its pointer, type into it and read its keyboard
+# focus, so they take it in turn with every other test that shows windows there.
 foreach(case MainWindowTest SecondaryWindowTest OpenerTest DemoNamesTest)
   add_test(NAME launcher_windows_${case}
     COMMAND /usr/bin/python3 -W ignore ${CMAKE_CURRENT_SOURCE_DIR}/win32/test_windows_launcher.py ${case})
   set_tests_properties(launcher_windows_${case} PROPERTIES
-    ENVIRONMENT "${environment}" LABELS launcher RUN_SERIAL TRUE TIMEOUT 600)
+    ENVIRONMENT "${environment}" LABELS launcher RESOURCE_LOCK wine_display TIMEOUT 600)
 endforeach()

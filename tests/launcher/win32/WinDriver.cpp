@@ -7,6 +7,9 @@
 //   sgwindriver text TITLE CLASS       the whole text of the first child of that class
 //   sgwindriver font TITLE CLASS       face, size in points and pitch of that child's font
 //   sgwindriver tabs TITLE             the selected tab, then each tab's title
+//   sgwindriver focus TITLE            in the window's thread: id and class of the control with the keyboard
+//                                      focus, whether its window is the foreground one (keys go there),
+//                                      whether the mouse is captured (a button still held)
 //   sgwindriver select TITLE INDEX     selects a tab as a click would
 //   sgwindriver click TITLE LABEL      presses the child button with that text (posted, so never blocks)
 //   sgwindriver close TITLE            sends the window a close request
@@ -310,6 +313,22 @@ int main(int argc, char** argv)
         const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
         for (int i = 0; i < count; ++i)
             std::printf("%s\n", Utf8(TabTitle(tabs, i)).c_str());
+        return 0;
+    }
+    if (command == "focus")
+    {
+        // Read in the window's own thread: where a key goes next, and whether a button is still held.
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info))
+        {
+            std::fprintf(stderr, "no thread information (error %lu)\n", GetLastError());
+            return 1;
+        }
+        HWND focus = info.hwndFocus;
+        const bool foreground = focus && GetAncestor(focus, GA_ROOT) == GetForegroundWindow();
+        std::printf("%d\t%s\t%d\t%d\n", focus ? GetDlgCtrlID(focus) : 0, Field(focus ? ClassOf(focus) : L"").c_str(),
+                    foreground ? 1 : 0, info.hwndCapture ? 1 : 0);
         return 0;
     }
     if (command == "select" && argc > 3)

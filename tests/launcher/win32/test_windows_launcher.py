@@ -1,15 +1,18 @@
 """Drives the real sglauncher.exe under Wine on the test display: a Win32 driver finds windows and
-controls, reads their texts and presses buttons; xdotool gives real clicks and keys."""
+controls, reads their texts and presses buttons; xdotool gives real clicks and keys. The CD folder, its
+recording opener, the launcher's start and the waits are the Linux end-to-end harness's."""
 import os
+import re
 import shutil
 import subprocess
-import tempfile
-import time
+import sys
 import unittest
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import harness  # noqa: E402
+
 WINE = os.environ["SG_WINE"]
-LAUNCHER = os.environ["SG_LAUNCHER"]
 DRIVER = os.environ["SG_DRIVER"]
 RECORDER = os.environ["SG_RECORDER"]
 BUILT_CD = os.environ["SG_CD"]
@@ -19,17 +22,12 @@ LABELS = ["Overview", "Starglass Mars Users Manual", "Lumenweft Brochure", "Lume
           "Check Your System Configuration", "Report Your Experience", "Go To Quillmark Web Site",
           "Buy full-featured Starglass Mars", "Exit"]
 PAD = " " * 8
+# Every driver call starts a Windows program; under a loaded machine Wine is slow to answer.
+TIMEOUT = 60.0
 
 
-def wait_for(condition, timeout=60.0, what="condition"):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.1)
+def wait_for(condition, what):
+    return harness.wait_for(condition, TIMEOUT, what)
 
 
 def drive(*arguments, check=True):
@@ -72,128 +70,122 @@ def buttons(title):
     return [c for c in controls(title) if c["class"] == "Button" and c["visible"]]
 
 
+def plain(text):
+    """A Windows text with its line ends as newlines."""
+    return text.replace("\r\n", "\n").replace("\r", "\n")
+
+
+def focus(title):
+    """In the thread of the window with that title: the control with the keyboard focus, whether its window
+    is the foreground one, whether the mouse is captured (a button still held)."""
+    ident, kind, foreground, captured = drive("focus", title).splitlines()[0].split("\t")
+    return {"id": int(ident), "class": kind, "foreground": foreground == "1", "captured": captured == "1"}
+
+
 def xdotool(*arguments):
-    subprocess.run(["xdotool"] + list(arguments), check=True)
+    subprocess.run(["xdotool"] + [str(a) for a in arguments], check=True)
 
 
-def focus_without_pressing(control, away):
-    """Presses the mouse on a control and lets go elsewhere: the control takes the focus, nothing is clicked."""
-    xdotool("mousemove", str(control["x"] + control["w"] // 2), str(control["y"] + control["h"] // 2),
-            "mousedown", "1")
-    time.sleep(0.3)
-    xdotool("mousemove", str(away[0]), str(away[1]))
-    time.sleep(0.2)
-    xdotool("mouseup", "1")
-    time.sleep(0.3)
+def wait_focus(title, control, captured):
+    """Waits until the control holds the keyboard focus in the foreground window, with the mouse captured
+    (held) or not."""
+    wanted = dict(id=control["id"], foreground=True, captured=captured)
+    seen = {}
+
+    def reached():
+        seen.update(focus(title))
+        return all(seen[key] == value for key, value in wanted.items())
+    try:
+        wait_for(reached, "%s in %r: %s" % (control["class"], title, wanted))
+    except AssertionError as failure:
+        raise AssertionError("%s; last seen %s" % (failure, seen)) from None
 
 
-def main_window_on_x():
-    """Whether an X window of the launcher's main window is on screen (what an outside program sees)."""
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^hidden$"],
-                          capture_output=True, text=True).stdout.split()
+def focus_without_pressing(title, control, away):
+    """Presses the mouse on a button and lets go elsewhere: the button takes the focus, nothing is clicked.
+    The release carries the pointer's place, so it comes outside the button whenever Wine reads it."""
+    xdotool("mousemove", control["x"] + control["w"] // 2, control["y"] + control["h"] // 2, "mousedown", 1)
+    try:
+        wait_focus(title, control, captured=True)
+    finally:
+        # Never left held: the display is the next test's too.
+        xdotool("mousemove", away[0], away[1], "mouseup", 1)
+    wait_focus(title, control, captured=False)
 
 
-class Cd:
-    """The CD for one test: program folder with the launcher, doc/ beside it, bin/ with a recording opener."""
+def click_into(title, control):
+    """Clicks inside a control and waits until it has the focus and the mouse is free again."""
+    xdotool("mousemove", control["x"] + 40, control["y"] + 40, "click", 1)
+    wait_focus(title, control, captured=False)
 
-    def __init__(self, picture=True, readme=True):
-        self.root = tempfile.mkdtemp(prefix="sglauncher-wine-")
-        self.program = os.path.join(self.root, "StarglassMars")
-        self.doc = os.path.join(self.root, "doc")
-        self.bin = os.path.join(self.root, "bin")
-        self.log = os.path.join(self.root, "opened.log")
-        self.runs = os.path.join(self.root, "runs.log")
-        for folder in (self.program, self.doc, self.bin):
-            os.mkdir(folder)
-        shutil.copy(LAUNCHER, self.program)
-        if picture:
-            shutil.copy(os.path.join(BUILT_CD, "StarglassMars", "mars.jpg"), self.program)
-        if readme:
-            shutil.copy(os.path.join(BUILT_CD, "doc", "sgMarsReadMe.txt"), self.doc)
-        # What Wine hands to the desktop's opener, each argument in brackets, and whether the launcher's
-        # main window was on screen meanwhile.
-        opener = os.path.join(self.bin, "xdg-open")
-        with open(opener, "w") as f:
-            f.write("#!/bin/sh\n"
-                    "if xdotool search --onlyvisible --name '^hidden$' >/dev/null 2>&1; then s=shown; else s=hidden; fi\n"
-                    "printf '%%s' \"$s\" >> '%s'\n"
-                    "for a in \"$@\"; do printf ' [%%s]' \"$a\" >> '%s'; done\n"
-                    "echo >> '%s'\n"
-                    "sleep 1\n" % (self.log, self.log, self.log))
-        os.chmod(opener, 0o755)
+
+def runs_log(cd):
+    return os.path.join(cd.root, "runs.log")
+
+
+class Launcher(harness.Launcher):
+    """sglauncher.exe under Wine, whose X windows are of the program file's class; the demonstration
+    stand-ins write to the CD's runs.log."""
+    WINDOW_CLASS = "sglauncher.exe"
+    TIMEOUT = 120.0
+
+    def command(self, cd):
+        return [WINE, os.path.join(cd.program, "sglauncher.exe")]
+
+    def environment(self, cd):
+        env = super().environment(cd)
+        env["SG_RECORD_LOG"] = "Z:" + runs_log(cd).replace("/", "\\")
+        return env
+
+
+class LauncherCase(harness.LauncherTestCase):
+    """The harness's fresh CD and launcher for each test, on the run's own display: Wine's session (its
+    desktop and the display's modes) lives there, so the class starts no display of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = None
+        cls.a11y = None
+
+    @classmethod
+    def tearDownClass(cls):
+        pass
 
     def add_demo(self, name):
-        shutil.copy(RECORDER, os.path.join(self.program.encode(), name.encode()))
-
-    def opened(self):
-        try:
-            with open(self.log, encoding="utf-8") as f:
-                return f.read().splitlines()
-        except FileNotFoundError:
-            return []
+        shutil.copy(RECORDER, os.path.join(self.cd.program.encode(), name.encode()))
 
     def ran(self):
         try:
-            with open(self.runs, encoding="utf-8") as f:
+            with open(runs_log(self.cd), encoding="utf-8") as f:
                 return [line.split("\t") for line in f.read().splitlines()]
         except FileNotFoundError:
             return []
 
-    def close(self):
-        shutil.rmtree(self.root, ignore_errors=True)
-
-
-class Launcher:
-    def __init__(self, cd):
-        env = dict(os.environ)
-        env["PATH"] = cd.bin + ":" + env["PATH"]
-        env["SG_RECORD_LOG"] = "Z:" + cd.runs.replace("/", "\\")
-        self.process = subprocess.Popen([WINE, os.path.join(cd.program, "sglauncher.exe")], cwd=cd.program,
-                                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        if subprocess.run([WINE, DRIVER, "wait", "hidden", "120"]).returncode != 0:
-            self.close()
-            raise AssertionError("the launcher showed no main window")
-
-    def wait_exit(self, timeout=60):
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the launcher did not end")
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.process.stderr.close()
-
-
-class LauncherCase(unittest.TestCase):
-    def start(self, **cd_options):
-        self.cd = Cd(**cd_options)
-        self.addCleanup(self.cd.close)
-        return self.launch()
-
-    def launch(self):
-        launcher = Launcher(self.cd)
-        self.addCleanup(launcher.close)
-        return launcher
+    def start(self, picture=True, readme=True):
+        """The launcher on the CD, with the built CD's picture and read-me unless told."""
+        if picture:
+            shutil.copy(os.path.join(BUILT_CD, "StarglassMars", "mars.jpg"), self.cd.program)
+        if readme:
+            shutil.copy(os.path.join(BUILT_CD, "doc", "sgMarsReadMe.txt"), self.cd.doc)
+        if self.launcher:
+            self.launcher.close()
+        self.launcher = Launcher(self.cd)
+        return self.launcher
 
     def assert_three_quarters_of_the_screen(self, title):
         _, _, _, w, h, _, _, sw, sh = window(title)
         self.assertEqual((w, h), (sw * 3 // 4, sh * 3 // 4))
 
     def wait_visible(self, title, visible=True):
-        drive("wait" if visible else "gone", title, "60")
+        drive("wait" if visible else "gone", title, str(TIMEOUT))
 
 
 class MainWindowTest(LauncherCase):
     def test_picture_sizes_and_centres_the_undecorated_window_with_the_label_table(self):
-        self.cd = Cd()
-        self.addCleanup(self.cd.close)
         for name in ("demo_mars.exe", "demo_r&d.exe", "demo_.exe", "demo_notes.txt"):
-            self.cd.add_demo(name)
+            self.add_demo(name)
         os.mkdir(os.path.join(self.cd.program, "demo_x.y"))
-        launcher = self.launch()
+        launcher = self.start()
         visible, x, y, w, h, caption, border, sw, sh = window("hidden")
         self.assertEqual((visible, w, h, caption, border), (1, 800, 600, 0, 0))
         self.assertEqual((x, y), ((sw - 800) // 2, (sh - 600) // 2))
@@ -204,11 +196,12 @@ class MainWindowTest(LauncherCase):
                               [PAD + "Mars Demo" + PAD, PAD + "R&&d Demo" + PAD, PAD + " Demo" + PAD,
                                PAD + "Notes Demo" + PAD])
         # Escape with the focus on a demo button, then on a command button (a fresh launcher each time).
-        focus_without_pressing(found[10], (x + 5, y + 5))
+        focus_without_pressing("hidden", found[10], (x + 5, y + 5))
         xdotool("key", "Escape")
         self.assertEqual(launcher.wait_exit(), 0)
-        launcher = self.launch()
-        focus_without_pressing(buttons("hidden")[2], (x + 5, y + 5))
+        self.assertEqual(self.ran(), [])
+        launcher = self.start()
+        focus_without_pressing("hidden", buttons("hidden")[2], (x + 5, y + 5))
         xdotool("key", "Escape")
         self.assertEqual(launcher.wait_exit(), 0)
 
@@ -234,7 +227,7 @@ class SecondaryWindowTest(LauncherCase):
         self.assertTrue(view["readonly"])
         with open(os.path.join(self.cd.doc, "sgMarsReadMe.txt"), encoding="utf-8") as f:
             expected = f.read()
-        self.assertEqual(view["text"].replace("\r\n", "\n").replace("\r", "\n").rstrip("\n"), expected.rstrip("\n"))
+        self.assertEqual(plain(view["text"]).rstrip("\n"), expected.rstrip("\n"))
         face, height, pitch = drive("font", "Demo Overview", view["class"]).split("\t")
         self.assertEqual(pitch.strip(), "fixed", face)
         self.assertEqual(int(height), 10)
@@ -244,8 +237,7 @@ class SecondaryWindowTest(LauncherCase):
             capture_output=True, text=True).stdout
         self.assertIn("(235,235,225", shot.replace(" ", ""))
         # Escape with the focus in the text view brings the main window back; so does Close.
-        xdotool("mousemove", str(view["x"] + 40), str(view["y"] + 40), "click", "1")
-        time.sleep(0.5)
+        click_into("Demo Overview", view)
         xdotool("key", "Escape")
         self.wait_visible("Demo Overview", False)
         self.wait_visible("hidden")
@@ -276,11 +268,17 @@ class SecondaryWindowTest(LauncherCase):
         self.assertTrue(all(v["readonly"] for v in views))
         self.assertIn("Windows", views[0]["text"])
         drive("select", "System Overview", "2")
-        graphics = wait_for(lambda: self.view("System Overview")["text"], what="the graphics page")
-        self.assertIn("llvmpipe", graphics)
-        view = self.view("System Overview")
-        xdotool("mousemove", str(view["x"] + 40), str(view["y"] + 40), "click", "1")
-        time.sleep(0.5)
+
+        def graphics_page():
+            shown = [c for c in controls("System Overview") if c["class"].lower().startswith("richedit")
+                     and c["visible"]]
+            if [c["id"] for c in shown] == [views[2]["id"]]:
+                return re.match(r"-{36}\nGRAPHICS INFORMATION\n-{36}\nGL Renderer:\n\n(.*)\n\n", plain(shown[0]["text"]))
+            return None
+        graphics = wait_for(graphics_page, "the graphics page filled and alone on show")
+        # The renderer that OpenGL names on this display, as the host reads it at the same time.
+        self.assertEqual(graphics.group(1), harness.gl_renderer())
+        click_into("System Overview", views[2])
         xdotool("key", "Escape")
         self.wait_visible("System Overview", False)
         self.wait_visible("hidden")
@@ -309,12 +307,12 @@ class OpenerTest(LauncherCase):
             with self.subTest(label):
                 watch = Watch()
                 drive("click", "hidden", label)
-                wait_for(lambda: len(self.cd.opened()) >= count, what="the opener for " + label)
+                wait_for(lambda: len(self.cd.records()) >= count, "the opener for " + label)
                 self.assertEqual(watch.changes(), ["0", "1"])
                 self.assertEqual(self.opened_arguments(count - 1), "[%s]" % target)
         watch = Watch()
         drive("click", "hidden", "Report Your Experience")
-        wait_for(lambda: len(self.cd.opened()) > len(cases), what="the opener for the report")
+        wait_for(lambda: len(self.cd.records()) > len(cases), "the opener for the report")
         self.assertEqual(watch.changes(), ["0", "1"])
         record = self.opened_arguments(-1)
         self.assertTrue(record.startswith("[" + SITE + "/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
@@ -326,7 +324,7 @@ class OpenerTest(LauncherCase):
     def opened_arguments(self, index):
         # Wine's browser helper does not wait for the opener, so the opener's own view of the launcher's
         # window is not asked about; the watch saw it hidden and shown again.
-        return self.cd.opened()[index].split(" ", 1)[1]
+        return re.fullmatch(r"opener \S* (.*)", self.cd.records()[index]).group(1)
 
 
 class DemoNamesTest(LauncherCase):
@@ -334,27 +332,25 @@ class DemoNamesTest(LauncherCase):
              "demo_ünï.exe", "demo_Ωmega.exe"]
 
     def test_each_button_runs_exactly_its_file(self):
-        self.cd = Cd()
-        self.addCleanup(self.cd.close)
         for name in self.NAMES:
-            self.cd.add_demo(name)
-        self.launch()
+            self.add_demo(name)
+        self.start()
         labels = [b["text"] for b in buttons("hidden")[9:]]
         self.assertEqual(len(labels), len(self.NAMES))
         for label in labels:
             with self.subTest(label):
-                before = len(self.cd.ran())
+                before = len(self.ran())
                 drive("click", "hidden", label)
-                wait_for(lambda: len(self.cd.ran()) > before, what="the demo of " + label)
+                wait_for(lambda: len(self.ran()) > before, "the demo of " + label)
                 self.wait_visible("hidden")
-                module, first, count, state = self.cd.ran()[-1]
+                module, first, count, state = self.ran()[-1]
                 name = module.replace("\\", "/").rsplit("/", 1)[-1]
                 self.assertIn(name, self.NAMES)
                 base = name[len("demo_"):].split(".")[0]
                 base = base[0].upper() + base[1:] if "a" <= base[0] <= "z" else base
                 self.assertEqual(label, PAD + base.replace("&", "&&") + " Demo" + PAD)
                 self.assertEqual((first, count, state), (".\\" + name, "1", "hidden"))
-        self.assertCountEqual([r[0].replace("\\", "/").rsplit("/", 1)[-1] for r in self.cd.ran()], self.NAMES)
+        self.assertCountEqual([r[0].replace("\\", "/").rsplit("/", 1)[-1] for r in self.ran()], self.NAMES)
 
 
 if __name__ == "__main__":

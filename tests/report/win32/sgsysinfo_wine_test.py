@@ -9,7 +9,9 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from report_text import ReportText, format_byte_size, meminfo  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "launcher", "e2e"))
+from harness import gl_renderer  # noqa: E402
+from report_text import ReportText, meminfo  # noqa: E402
 
 TOOL = sys.argv.pop(1)
 WINE = os.environ.get("SG_WINE") or shutil.which("wine64") or "/usr/lib/wine/wine64"
@@ -41,11 +43,13 @@ class AllSections(ReportText, unittest.TestCase):
         with open("/proc/cpuinfo") as f:
             count = sum(1 for line in f if line.startswith("processor"))
         self.assertEqual(self.value("Number of CPUs:"), str(count))
-        self.assertEqual(self.value("Total:"), format_byte_size(meminfo()["MemTotal"] + 655360, 0))
+        total = meminfo()["MemTotal"] + 655360
+        self.assertSizeBetween(self.value("Total:"), total, total, 0)
         self.assertEqual(self.value("Domain Name:"), os.uname().nodename)
         self.assertEqual(self.value("System Status:"), "Running")
+        # What OpenGL names on this display, as the host reads it.
         renderer = self.text.split("GL Renderer:\n\n", 1)[1].split("\n", 1)[0]
-        self.assertIn("llvmpipe", renderer)
+        self.assertEqual(renderer, gl_renderer())
         os_line, _cpu, _speed, cpus, summary_renderer, memory = self.summary()
         self.assertEqual(os_line, "Microsoft Windows 7 Service Pack 1 (Build 7601)")
         self.assertEqual((cpus, summary_renderer, memory),
@@ -69,7 +73,7 @@ class Address(unittest.TestCase):
         query = dict(urllib.parse.unquote(field).split("=", 1)
                      for field in urllib.parse.urlsplit(address).query.split("%26amp;"))
         self.assertEqual(query["os"], "Microsoft Windows 7 Service Pack 1 (Build 7601)")
-        self.assertIn("llvmpipe", query["glrenderer"])
+        self.assertEqual(query["glrenderer"], gl_renderer())
 
 
 class CommandLine(unittest.TestCase):

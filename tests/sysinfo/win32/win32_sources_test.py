@@ -2,7 +2,11 @@
 """The probes' Windows sources under Wine, each fact checked against the host's own reading of it or
 against a setting made in Wine first (version, drives, input settings, locale, sound).
 
-Usage: win32_sources_test.py SOURCE_FACTS_EXE   (WINEPREFIX must name the test's own Wine prefix)
+Usage: win32_sources_test.py SOURCE_FACTS_EXE   (WINEPREFIX names the tests' Wine prefix, SG_CD the CD folder)
+
+The settings made here, and the locale that every Wine process writes into its prefix's registry when its
+own differs, would reach the other tests of the run: the test runs in a copy of the run's prefix, with a
+server of its own and no display.
 """
 import os
 import re
@@ -14,8 +18,30 @@ import unittest
 
 EXE = None
 WINE = os.environ.get("SG_WINE") or shutil.which("wine64") or "/usr/lib/wine/wine64"
-PREFIX = os.environ.get("WINEPREFIX", "")
+WINESERVER = os.path.join(os.path.dirname(os.path.realpath(WINE)), "wineserver")
+PREFIX = None
 APP = "HKCU\\Software\\Wine\\AppDefaults\\sysinfo_source_facts.exe"
+
+
+def setUpModule():
+    global PREFIX
+    root = tempfile.mkdtemp(prefix="sg-wineprefix-")
+    PREFIX = os.path.join(root, "prefix")
+    # Without the registry's half-written saves, which the run's server may be renaming meanwhile.
+    shutil.copytree(os.environ["WINEPREFIX"], PREFIX, symlinks=True, ignore=shutil.ignore_patterns("*.tmp"))
+    # D: is the CD folder, whatever another test has made of the run's D: meanwhile.
+    drive_d = os.path.join(PREFIX, "dosdevices", "d:")
+    os.remove(drive_d)
+    os.symlink(os.environ["SG_CD"], drive_d)
+    os.environ["WINEPREFIX"] = PREFIX
+    os.environ.pop("DISPLAY", None)
+
+
+def tearDownModule():
+    if PREFIX:
+        subprocess.run([WINESERVER, "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        shutil.rmtree(os.path.dirname(PREFIX), ignore_errors=True)
 
 
 def facts(group, env=None):
@@ -138,7 +164,7 @@ class Memory(unittest.TestCase):
 
 class Drives(unittest.TestCase):
     # Wine's mount manager reads its drives when the prefix's server starts: the D: link to a folder and
-    # its registry type "cdrom" are made with the prefix (scripts/windows-test.sh).
+    # its registry type "cdrom" come with the copied prefix (scripts/windows-build.sh made them).
     def test_c_z_and_a_cdrom(self):
         got = facts("drives")
         self.assertEqual(got["drives.ex"], "1")
@@ -258,6 +284,7 @@ class Locale(unittest.TestCase):
 
 if __name__ == "__main__":
     EXE = sys.argv.pop(1)
-    if not PREFIX or os.path.realpath(PREFIX) == os.path.realpath(os.path.expanduser("~/.wine")):
-        sys.exit("WINEPREFIX must name a Wine prefix of the tests' own (scripts/windows-test.sh makes one)")
+    shared = os.environ.get("WINEPREFIX", "")
+    if not shared or os.path.realpath(shared) == os.path.realpath(os.path.expanduser("~/.wine")):
+        sys.exit("WINEPREFIX must name the tests' Wine prefix (scripts/windows-test.sh makes one)")
     unittest.main(verbosity=2)
