@@ -13,7 +13,12 @@ public:
     wxLayoutDirection GetLayoutDirection() const override;
 
     // Appends the lines that the option strings of vector ask for (for example "-P") to lines.
+    // While the report waits on something outside the program, the windows go on painting and
+    // answering keys and clicks; a request made meanwhile gets no lines.
     void SystemReport(int count, char** vector, wxArrayString& lines);
+
+private:
+    bool m_reporting = false;
 };
 
 wxDECLARE_APP(MainApp);

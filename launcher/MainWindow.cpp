@@ -252,7 +252,12 @@ void MainWindow::OnCommand(wxCommandEvent& event)
         break;
     case ID_SYSTEM_CONFIG:
         if (!m_notebookWindow)
-            m_notebookWindow = new NotebookWindow(this);
+        {
+            // The window may be closed, and another opened, while its first reports wait.
+            NotebookWindow* window = new NotebookWindow(this);
+            if (!m_notebookWindow && !window->IsBeingDeleted())
+                m_notebookWindow = window;
+        }
         break;
     case ID_REPORT:
         OpenExperienceReport();

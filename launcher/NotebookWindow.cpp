@@ -92,7 +92,8 @@ NotebookWindow::~NotebookWindow()
 void NotebookWindow::OnPageChanged(wxBookCtrlEvent& event)
 {
     const int page = event.GetSelection();
-    if (page < 0 || page >= PageCount)
+    // Closed while a report was waiting: the window only waits for its deferred deletion.
+    if (page < 0 || page >= PageCount || IsBeingDeleted())
         return;
     wxTextCtrl* text = m_text[page];
     text->Clear();
@@ -103,6 +104,8 @@ void NotebookWindow::OnPageChanged(wxBookCtrlEvent& event)
         wxCharBuffer optionBytes = option.utf8_str();
         char* vector[] = {optionBytes.data()};
         wxGetApp().SystemReport(1, vector, lines);
+        if (IsBeingDeleted())
+            return;
         for (const wxString& line : lines)
             m_pageText[page] += line;
     }

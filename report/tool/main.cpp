@@ -1,9 +1,11 @@
 // sgsysinfo: the launcher's system report on the command line, for support requests.
 #include "ReportAddress.h"
+#include "NoDisplayInputSource.h"
 #include "PlatformSourceSet.h"
 #include "ReportOptions.h"
 #include "SiteAddress.h"
 #include "StandardDescriptors.h"
+#include "SysInfoSources.h"
 #include "SystemReport.h"
 #include "ToolOptions.h"
 
@@ -61,6 +63,13 @@ int main(int argc, char** argv)
         std::fputs("sgsysinfo: cannot initialise the string library\n", stderr);
         return 1;
     }
+
+    // No section shows the keyboard or mouse settings: the probes leave the display alone, so
+    // that an X server that does not answer holds up graphics and the summary only.
+    NoDisplayInputSource noDisplay;
+    SysInfoSources sources;
+    sources.input = &noDisplay;
+    SysInfoSources::Install(sources);
 
     // Without OpenGL every other section is still printed; the layer has said why on the
     // standard error stream, and the status tells that the report is incomplete.

@@ -1,16 +1,23 @@
 #include "LinuxDriveSource.h"
 
 #include <blkid/blkid.h>
+#include <fcntl.h>
 #include <mntent.h>
+#include <signal.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -58,16 +65,110 @@ bool IsRemovable(const std::string& device)
     return ReadFlag(dir + "/../removable");
 }
 
-// The same block device may be named in more than one way; other sources by their text.
-std::string DeviceKey(const std::string& device)
+// The same block device may be named in more than one way; other sources by their text. A
+// network source is never looked at: it may name a path that the dead share itself holds.
+std::string DeviceKey(const std::string& device, bool network)
 {
     struct stat info {};
-    if (stat(device.c_str(), &info) == 0 && S_ISBLK(info.st_mode)) {
+    if (!network && stat(device.c_str(), &info) == 0 && S_ISBLK(info.st_mode)) {
         char key[48];
         std::snprintf(key, sizeof key, "block %u:%u", major(info.st_rdev), minor(info.st_rdev));
         return key;
     }
     return device;
+}
+
+// The helper process of one space query.
+struct SpaceChild {
+    std::mutex mutex;
+    pid_t pid = 0;  // 0 once it has ended (or before it starts)
+    bool abandoned = false;
+};
+
+void Abandon(SpaceChild& child)
+{
+    std::lock_guard<std::mutex> lock(child.mutex);
+    child.abandoned = true;
+    if (child.pid > 0)
+        kill(child.pid, SIGKILL);
+}
+
+// statfs on a share whose server is gone waits in the kernel for good, and a thread waiting
+// there keeps the whole process from ending; a child process doing nothing but the call can be
+// killed and left behind. It dies as soon as the share answers or goes away, and this thread,
+// waiting for its answer, reaps it then.
+LinuxDriveSource::Space QuerySpace(const std::string& folder, const std::shared_ptr<SpaceChild>& child)
+{
+    LinuxDriveSource::Space space;
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0)
+        return space;
+    const char* path = folder.c_str();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only the system call and the answer: another thread may have held any lock at the fork.
+        // Nothing else stays open, so that a child stuck on the share holds no output or connection.
+        const int out = channel[1];
+        const bool below = out == 0 || syscall(SYS_close_range, 0u, unsigned(out - 1), 0u) == 0;
+        if (!below || syscall(SYS_close_range, unsigned(out + 1), ~0u, 0u) != 0) {
+            for (int fd = 0; fd < 4096; ++fd) {
+                if (fd != out)
+                    close(fd);
+            }
+        }
+        struct statfs info {};
+        uint64_t answer[3] = {0, 0, 0};
+        if (statfs(path, &info) == 0) {
+            const uint64_t unit = info.f_frsize ? uint64_t(info.f_frsize) : uint64_t(info.f_bsize);
+            answer[0] = 1;
+            answer[1] = uint64_t(info.f_blocks) * unit;
+            answer[2] = uint64_t(info.f_bfree) * unit;
+        }
+        const ssize_t written = write(out, answer, sizeof answer);
+        _exit(written == ssize_t(sizeof answer) ? 0 : 1);
+    }
+    close(channel[1]);
+    if (pid < 0) {
+        close(channel[0]);
+        return space;
+    }
+    {
+        std::lock_guard<std::mutex> lock(child->mutex);
+        child->pid = pid;
+        if (child->abandoned)
+            kill(pid, SIGKILL);
+    }
+    uint64_t answer[3] = {0, 0, 0};
+    size_t got = 0;
+    while (got < sizeof answer) {
+        const ssize_t count = read(channel[0], reinterpret_cast<char*>(answer) + got, sizeof answer - got);
+        if (count > 0)
+            got += size_t(count);
+        else if (count == 0 || errno != EINTR)
+            break;
+    }
+    close(channel[0]);
+    {
+        // Not killed once it may be reaped: its number could then be another process's.
+        std::lock_guard<std::mutex> lock(child->mutex);
+        child->pid = 0;
+    }
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (got == sizeof answer && answer[0] == 1) {
+        space.known = true;
+        space.totalBytes = answer[1];
+        space.freeBytes = answer[2];
+    }
+    return space;
+}
+
+std::shared_ptr<DeadlineQuery<LinuxDriveSource::Space>::Task> StartSpaceQuery(const std::string& folder)
+{
+    auto child = std::make_shared<SpaceChild>();
+    return DeadlineQuery<LinuxDriveSource::Space>::Start(
+        "statfs " + folder, kOutsideQueryTimeout, [folder, child] { return QuerySpace(folder, child); },
+        [child] { Abandon(*child); });
 }
 
 }  // namespace
@@ -162,14 +263,20 @@ std::vector<std::string> LinuxDriveSource::GetMountRoots()
             continue;
         // One entry per device, at its first mount that can be reached; virtual file systems share
         // names like "tmpfs" and are no drives anyway.
-        const bool realSource = e.device.compare(0, 1, "/") == 0 || Classify(e.device, e.type) == 4;
-        if (realSource && !devices.insert(DeviceKey(e.device)).second)
+        const bool network = Classify(e.device, e.type) == 4;
+        const bool realSource = e.device.compare(0, 1, "/") == 0 || network;
+        if (realSource && !devices.insert(DeviceKey(e.device, network)).second)
             continue;
         const std::string root = EscapedRoot(e.folder);
         if (m_mounts.count(root))
             continue;
         roots.push_back(root);
-        m_mounts[root] = Mount{e.device, e.type, e.folder};
+        m_mounts[root] = Mount{e.device, e.type, e.folder, nullptr};
+    }
+    // Every drive's size at once, so that shares that hang cost one deadline together.
+    for (auto& mount : m_mounts) {
+        if (Classify(mount.second.device, mount.second.type) != 1)
+            mount.second.space = StartSpaceQuery(mount.second.folder);
     }
     return roots;
 }
@@ -188,13 +295,17 @@ int32_t LinuxDriveSource::GetDriveType(const std::string& root)
 
 bool LinuxDriveSource::GetDiskFreeSpaceEx(const std::string& root, uint64_t& totalBytes, uint64_t& totalFreeBytes)
 {
-    const Mount* mount = Find(root);
-    struct statvfs info {};
-    if (!mount || statvfs(mount->folder.c_str(), &info) != 0)
+    const auto found = m_mounts.find(root);
+    if (found == m_mounts.end())
         return false;
-    const uint64_t unit = info.f_frsize ? info.f_frsize : info.f_bsize;
-    totalBytes = uint64_t(info.f_blocks) * unit;
-    totalFreeBytes = uint64_t(info.f_bfree) * unit;
+    Mount& mount = found->second;
+    if (!mount.space)
+        mount.space = StartSpaceQuery(mount.folder);
+    Space space;
+    if (!DeadlineQuery<Space>::Wait(mount.space, space) || !space.known)
+        return false;
+    totalBytes = space.totalBytes;
+    totalFreeBytes = space.freeBytes;
     return true;
 }
 
@@ -212,6 +323,9 @@ bool LinuxDriveSource::GetVolumeInformation(const std::string& root, std::string
     fileSystemName = mount->type;
     volumeName.clear();
     serialNumber = 0;
+    // A share has no device here to read (and its source may be a path on the share itself).
+    if (Classify(mount->device, mount->type) == 4)
+        return true;
     // Label and id only where the device can be read.
     blkid_probe probe = blkid_new_probe_from_filename(mount->device.c_str());
     if (!probe)

@@ -1,14 +1,23 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "DeadlineQuery.h"
 #include "DriveSource.h"
 
-// The mount table, statvfs and libblkid. Roots are mount points.
+// The mount table, statfs and libblkid. Roots are mount points.
 class LinuxDriveSource : public DriveSource {
 public:
+    // Size of a volume as a space query gives it.
+    struct Space {
+        bool known = false;
+        uint64_t totalBytes = 0;
+        uint64_t freeBytes = 0;
+    };
+
     bool OpenKernel() override;
     void CloseKernel() override;
     bool HasDiskFreeSpaceEx() override;
@@ -37,6 +46,8 @@ private:
         std::string device;
         std::string type;
         std::string folder;
+        // The space query, started with the listing so that the drives are asked all at once.
+        std::shared_ptr<DeadlineQuery<Space>::Task> space;
     };
     const Mount* Find(const std::string& root) const;
     // Reachable mounts by root.

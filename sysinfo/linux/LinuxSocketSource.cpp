@@ -12,10 +12,35 @@
 #include <cerrno>
 #include <cstring>
 
+#include "DeadlineQuery.h"
+
 namespace {
 
 // Largest UDP payload over IPv4: 65535 less the IP and UDP headers.
 const uint64_t kMaxUdpPayload = 65507;
+
+using Addresses = std::vector<std::vector<uint8_t>>;
+
+Addresses Lookup(const std::string& name)
+{
+    Addresses addresses;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    // One entry per address, as a host entry lists them.
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(name.c_str(), nullptr, &hints, &result) != 0 || !result)
+        return addresses;
+    for (const addrinfo* entry = result; entry; entry = entry->ai_next) {
+        if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in))
+            continue;
+        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&address->sin_addr.s_addr);
+        addresses.emplace_back(bytes, bytes + 4);
+    }
+    freeaddrinfo(result);
+    return addresses;
+}
 
 }  // namespace
 
@@ -59,21 +84,13 @@ bool LinuxSocketSource::GetHostName(std::string& name)
 bool LinuxSocketSource::LookupHost(const std::string& name, std::vector<std::vector<uint8_t>>& addresses)
 {
     addresses.clear();
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    // One entry per address, as a host entry lists them.
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(name.c_str(), nullptr, &hints, &result) != 0 || !result)
+    // A name server that never answers holds the lookup for the resolver's time-outs and
+    // retries (10 s and more); a thread waiting on its socket does not hold the process.
+    Addresses found;
+    if (!DeadlineQuery<Addresses>::Run("getaddrinfo " + name, kOutsideQueryTimeout, [name] { return Lookup(name); },
+                                       found))
         return false;
-    for (const addrinfo* entry = result; entry; entry = entry->ai_next) {
-        if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in))
-            continue;
-        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&address->sin_addr.s_addr);
-        addresses.emplace_back(bytes, bytes + 4);
-    }
-    freeaddrinfo(result);
+    addresses = found;
     return !addresses.empty();
 }
 

@@ -3,12 +3,39 @@
 
 #include <cstring>
 
+#include "DeadlineQuery.h"
+
 namespace {
 
 // The buffers the computer and user names are read into.
 const DWORD kNameBuffer = 1024;
 
 std::string Terminated(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+struct Lookup {
+    bool found = false;
+    std::vector<std::vector<uint8_t>> addresses;
+};
+
+// The lookup's thread holds a registration of its own, so that the probe's cleanup cannot end
+// the library under a lookup left behind.
+Lookup LookUp(const std::string& name)
+{
+    Lookup lookup;
+    WSADATA wsa{};
+    if (::WSAStartup(MAKEWORD(2, 2), &wsa) != 0)
+        return lookup;
+    const hostent* host = ::gethostbyname(name.c_str());
+    if (host != nullptr && host->h_addr_list != nullptr) {
+        lookup.found = true;
+        for (char** entry = host->h_addr_list; *entry != nullptr; ++entry) {
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*entry);
+            lookup.addresses.emplace_back(bytes, bytes + host->h_length);
+        }
+    }
+    ::WSACleanup();
+    return lookup;
+}
 
 }  // namespace
 
@@ -49,14 +76,13 @@ bool Win32SocketSource::GetHostName(std::string& name)
 
 bool Win32SocketSource::LookupHost(const std::string& name, std::vector<std::vector<uint8_t>>& addresses)
 {
-    const hostent* host = ::gethostbyname(name.c_str());
-    if (host == nullptr || host->h_addr_list == nullptr)
+    // A name server that never answers holds the lookup for many seconds.
+    Lookup lookup;
+    if (!DeadlineQuery<Lookup>::Run("gethostbyname " + name, kOutsideQueryTimeout, [name] { return LookUp(name); },
+                                    lookup) ||
+        !lookup.found)
         return false;
-    addresses.clear();
-    for (char** entry = host->h_addr_list; *entry != nullptr; ++entry) {
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*entry);
-        addresses.emplace_back(bytes, bytes + host->h_length);
-    }
+    addresses = lookup.addresses;
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <fstream>
@@ -35,6 +37,67 @@ TEST(NoDisplay, KeyboardZeroAndMouseAbsent)
         EXPECT_EQ(0, mouse.GetFirstThreshold());
         EXPECT_EQ(0, mouse.GetAcceleration());
     }
+}
+
+// An X server that takes connections and answers nothing (stopped with SIGSTOP): the readings
+// fall back to no display within the query's bound, a second reading does not wait again, and
+// once the server answers the readings come back.
+TEST(StalledDisplay, ReadingsAtTheirDefaultsInTimeAndBackOnceTheServerAnswers)
+{
+    int numberPipe[2];
+    ASSERT_EQ(0, pipe(numberPipe));
+    const pid_t server = fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        close(numberPipe[0]);
+        const std::string fd = std::to_string(numberPipe[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(numberPipe[1]);
+    std::string number;
+    char c = 0;
+    while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(numberPipe[0]);
+    const auto endServer = [server] {
+        kill(server, SIGCONT);
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    };
+    if (number.empty()) {
+        endServer();
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const ScopedEnv env("DISPLAY", (":" + number).c_str());
+    ASSERT_EQ(0, kill(server, SIGSTOP));
+
+    using Clock = std::chrono::steady_clock;
+    for (const char* round : {"first", "second"}) {
+        SCOPED_TRACE(round);
+        const Clock::time_point start = Clock::now();
+        const KeyboardInfo keyboard(SysInfoSources::Platform());
+        const MouseInfo mouse(SysInfoSources::Platform());
+        const long long waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_EQ(0, keyboard.GetRepeatSpeed());
+        EXPECT_EQ(0, keyboard.GetRepeatDelay());
+        EXPECT_FALSE(mouse.IsMousePresent());
+        EXPECT_EQ(0, mouse.GetAcceleration());
+        // Within one query's bound the first time; the second finds the display still stuck and
+        // does not wait for it again (a wait would take the whole deadline).
+        EXPECT_LT(waited, std::string(round) == "first" ? 2000 : 400) << "milliseconds";
+    }
+
+    ASSERT_EQ(0, kill(server, SIGCONT));
+    bool present = false;
+    for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); !present && Clock::now() < end;) {
+        present = MouseInfo(SysInfoSources::Platform()).IsMousePresent();
+        if (!present)
+            usleep(10000);
+    }
+    endServer();
+    EXPECT_TRUE(present) << "the readings did not come back once the server answered";
 }
 
 // xset sets the pointer and reports what the probes read through their own connection; the

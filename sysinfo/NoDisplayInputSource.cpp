@@ -1,0 +1,12 @@
+#include "NoDisplayInputSource.h"
+
+bool NoDisplayInputSource::QueryKeyboard(KeyboardFacts& facts)
+{
+    facts = KeyboardFacts();
+    return true;
+}
+
+void NoDisplayInputSource::QueryMouse(MouseFacts& facts)
+{
+    facts = MouseFacts();
+}

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""sgsysinfo where something outside it never answers: a dead network share, a silent name server, a
+stopped X server. Each case runs in private namespaces of its own.
+    hostile_surroundings_test.py SGSYSINFO DeadShare|SilentNameServer|StalledDisplay"""
+import os
+import re
+import sys
+import unittest
+
+import hostile
+
+TOOL = sys.argv.pop(1)
+# However many queries hang, a report ends within this.
+REPORT_BOUND = 3.0
+
+
+def drive_lines(text):
+    """The drive lines of a hard-drive section, without their numbers and sizes."""
+    section = text.split("HARD DRIVE INFORMATION\n----------------------\n", 1)[1].split("\n\n", 1)[0]
+    return [re.sub(r"^\d+ (.*), Total Size: .*$", r"\1", line) for line in section.split("\n") if line]
+
+
+class DeadShare(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        hostile.become_subreaper()
+        status, cls.healthy, _ = hostile.run_timed([TOOL, "-H"])
+        assert status == 0, cls.healthy
+
+    def setUp(self):
+        self.share = hostile.DeadShare()
+        self.addCleanup(self.end_share)
+
+    def end_share(self):
+        if self.share:
+            self.share.abort_and_unmount()
+            self.share = None
+
+    def test_report_ends_in_time_with_the_share_at_zero_and_leaves_nothing_running(self):
+        runs = 0
+        for option in ("-H", "-A"):
+            with self.subTest(option=option):
+                if not self.share:
+                    self.skipTest("the share was ended by a run that did not end")
+                status, text, seconds = hostile.run_timed([TOOL, option], rescue=self.end_share)
+                runs += 1
+                self.assertIn(status, (0, 1) if option == "-A" else (0,), text)  # -A: 1 without OpenGL
+                self.assertLess(seconds, REPORT_BOUND, text)
+                self.assertEqual(drive_lines(self.healthy) + [f"{self.share.folder} - Network drive, fuse.sshfs"],
+                                 drive_lines(text), text)
+                self.assertRegex(text, rf"\n\d+ {re.escape(self.share.folder)} - Network drive, fuse.sshfs, "
+                                       r"Total Size: 0, Free Space: 0\n")
+                # One space query per run, however many sections ask for the drives.
+                self.assertEqual(runs, self.share.statfs_requests)
+        # The queries left behind end with the share.
+        self.end_share()
+        self.assertTrue(hostile.wait_for_no_children(10), f"still running: {hostile.children()}")
+
+
+class SilentNameServer(unittest.TestCase):
+    def test_socket_section_ends_in_time_with_the_host_unknown(self):
+        server = hostile.SilentNameServer()
+        status, text, seconds = hostile.run_timed([TOOL, "-S"])
+        self.assertEqual(0, status, text)
+        self.assertLess(seconds, REPORT_BOUND, text)
+        self.assertGreater(server.queries, 0, "the lookup never reached the name server")
+        self.assertRegex(text, r"^------------------\nSOCKET INFORMATION\n------------------\n"
+                               r"Version:       2\.0\nHighest Ver:   2\.0\nDescription:   Linux sockets \(glibc [\d.]+\)\n"
+                               r"System Status: Running\nMax:           \d+\n"
+                               r"IP Address:    Unknown\nDomain Name:   Unknown\nUDP Max:       65507\n\n$")
+
+
+class StalledDisplay(unittest.TestCase):
+    def test_sections_without_graphics_end_in_time(self):
+        display = hostile.StalledDisplay()
+        self.addCleanup(display.end)
+        status, text, seconds = hostile.run_timed([TOOL, "-O", "-M", "-H", "-S"],
+                                                  env=dict(os.environ, DISPLAY=display.display))
+        self.assertEqual(0, status, text)
+        self.assertLess(seconds, REPORT_BOUND, text)
+        titles = re.findall(r"^-+\n([A-Z ]+)\n-+\n", text, re.M)
+        self.assertEqual(["OS INFORMATION", "MEMORY INFORMATION", "HARD DRIVE INFORMATION", "SOCKET INFORMATION"],
+                         titles)
+
+
+NAMESPACES = {
+    "DeadShare": hostile.CLONE_NEWNS,
+    "SilentNameServer": hostile.CLONE_NEWNS | hostile.CLONE_NEWUTS | hostile.CLONE_NEWNET,
+    "StalledDisplay": hostile.CLONE_NEWNS | hostile.CLONE_NEWNET,
+}
+
+if __name__ == "__main__":
+    hostile.enter_namespaces(NAMESPACES[sys.argv[1]])
+    unittest.main()
