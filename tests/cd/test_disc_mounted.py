@@ -43,9 +43,11 @@ class MountedDiscTest(unittest.TestCase):
         cls.a11y.close()
         cls.display.close()
         subprocess.run(["umount", cls.root])
-        # fuseiso removes its mount point itself.
-        if os.path.isdir(cls.root):
+        # fuseiso removes its mount point itself, as it ends, which may be after umount returns.
+        try:
             os.rmdir(cls.root)
+        except FileNotFoundError:
+            pass
 
     def main_window(self, process):
         def find():
