@@ -139,6 +139,21 @@ class DeadShare:
         os.rmdir(self.folder)
 
 
+class WithDeadShare:
+    """Test-case mixin: a dead share for each test as self.share, aborted and unmounted when the test ends,
+    however it ends, or earlier by end_share()."""
+
+    def setUp(self):
+        super().setUp()
+        self.share = DeadShare()
+        self.addCleanup(self.end_share)
+
+    def end_share(self):
+        if self.share:
+            self.share.abort_and_unmount()
+            self.share = None
+
+
 class SilentNameServer:
     """In new UTS, network and mount namespaces: a host name that /etc/hosts lacks, and a resolver
     pointed at a loopback socket that reads every query and answers none."""

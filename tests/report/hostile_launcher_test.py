@@ -31,18 +31,8 @@ def launcher_processes():
     return found
 
 
-class LauncherBesideADeadShare(harness.LauncherTestCase):
+class LauncherBesideADeadShare(hostile.WithDeadShare, harness.LauncherTestCase):
     ACCESSIBLE = True
-
-    def setUp(self):
-        super().setUp()
-        self.share = hostile.DeadShare()
-        self.addCleanup(self.end_share)
-
-    def end_share(self):
-        if self.share:
-            self.share.abort_and_unmount()
-            self.share = None
 
     def test_configuration_opens_in_time_and_escape_ends_the_launcher(self):
         self.start()

@@ -20,21 +20,12 @@ def drive_lines(text):
     return [re.sub(r"^\d+ (.*), Total Size: .*$", r"\1", line) for line in section.split("\n") if line]
 
 
-class DeadShare(unittest.TestCase):
+class DeadShare(hostile.WithDeadShare, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         hostile.become_subreaper()
         status, cls.healthy, _ = hostile.run_timed([TOOL, "-H"])
         assert status == 0, cls.healthy
-
-    def setUp(self):
-        self.share = hostile.DeadShare()
-        self.addCleanup(self.end_share)
-
-    def end_share(self):
-        if self.share:
-            self.share.abort_and_unmount()
-            self.share = None
 
     def test_report_ends_in_time_with_the_share_at_zero_and_leaves_nothing_running(self):
         runs = 0
