@@ -68,6 +68,7 @@ wxString DocumentPath(const char* pattern, const wxString& base)
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_PAINT(MainWindow::OnPaint)
     EVT_CHAR(MainWindow::OnChar)
+    EVT_SIZE(MainWindow::OnSize)
     EVT_BUTTON(ID_OVERVIEW, MainWindow::OnCommand)
     EVT_BUTTON(ID_USERS_MANUAL, MainWindow::OnCommand)
     EVT_BUTTON(ID_BROCHURE, MainWindow::OnCommand)
@@ -187,7 +188,25 @@ void MainWindow::PlaceWindow()
     // Centred on the screen; a window larger than the screen keeps its top-left corner, where the first
     // buttons are, on it.
     const wxPoint position(std::max(0, (display.x - size.x) / 2), std::max(0, (display.y - size.y) / 2));
+    m_placedSize = size;
     SetSize(wxRect(position, size));
+}
+
+void MainWindow::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // A window manager answers the toolkit's question for the frame it will draw before it has read that
+    // this window wants none, and the toolkit takes that guess off the client area. Once the manager has
+    // said the real frame, the window gets its size back; a few times at most, so that a manager that
+    // insists on another size is not fought forever.
+    const int maxRestores = 3;
+    if (m_placedSize == wxDefaultSize || GetClientSize() == m_placedSize || m_sizeRestores >= maxRestores)
+        return;
+    ++m_sizeRestores;
+    CallAfter([this] {
+        if (GetClientSize() != m_placedSize)
+            SetClientSize(m_placedSize);
+    });
 }
 
 void MainWindow::AddDemoButtons()

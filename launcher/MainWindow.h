@@ -34,6 +34,7 @@ public:
     void OnChar(wxKeyEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnCommand(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
 
     // Cleared by those windows when they close.
     TextWindow* m_textWindow;
@@ -51,6 +52,9 @@ private:
     bool m_shown;
     // The button that had the keyboard focus when the window was hidden gets it back.
     wxWeakRef<wxWindow> m_focusWhenHidden;
+    // The size the window was given, and how often it was given again after the toolkit changed it.
+    wxSize m_placedSize = wxDefaultSize;
+    int m_sizeRestores = 0;
 
     // mars.jpg from the current folder, shrunk to fit the screen; null when there is none that decodes.
     static std::future<std::unique_ptr<BackgroundPicture>> StartLoadingBackground();

@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "DefaultFrameSize.h"
+#include "InputFocus.h"
 #include "MainApp.h"
 #include "MainWindow.h"
 
@@ -72,6 +73,8 @@ NotebookWindow::NotebookWindow(MainWindow* owner)
     SetSizer(m_sizer);
     Layout();
     Show(true);
+    // Under a window manager that prevents focus stealing a new window is not focused unasked.
+    TakeInputFocus(this);
 
     // Fills the Processor text and then the Operating System text, which stays shown.
     m_notebook->SetSelection(1);

@@ -1,6 +1,7 @@
 #include "TextWindow.h"
 #include "CommandIds.h"
 #include "DefaultFrameSize.h"
+#include "InputFocus.h"
 #include "MainWindow.h"
 
 #include <wx/convauto.h>
@@ -66,6 +67,8 @@ TextWindow::TextWindow(MainWindow* owner, const wxString& path)
     SetSizer(m_sizer);
     Layout();
     Show(true);
+    // Under a window manager that prevents focus stealing a new window is not focused unasked.
+    TakeInputFocus(this);
 }
 
 TextWindow::~TextWindow()

@@ -12,6 +12,7 @@ pkgs=(
   xserver-xorg-core xserver-xorg-video-dummy
   hyperfine poppler-utils inxi
   xorriso genisoimage fuseiso
+  openbox xfwm4 wmctrl
   util-linux procps iproute2
   locales e2fsprogs
 )
