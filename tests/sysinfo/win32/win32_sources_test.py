@@ -35,6 +35,11 @@ def setUpModule():
     os.symlink(os.environ["SG_CD"], drive_d)
     os.environ["WINEPREFIX"] = PREFIX
     os.environ.pop("DISPLAY", None)
+    # The copy's server, and the services it starts, stay up for the whole module, as on a booted Windows:
+    # a server that ends between two programs starts them again, and Wine's network service, started on
+    # first use, can take longer on a loaded machine than a host lookup's deadline allows.
+    subprocess.run([WINESERVER, "-p"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    subprocess.run([WINE, "ipconfig"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
 
 
 def tearDownModule():
