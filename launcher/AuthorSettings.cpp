@@ -163,17 +163,14 @@ AuthorSettings AuthorSettings::Parse(const std::string& bytes, const std::string
         settings.m_language = LanguageTag(language.substr(0, language.find('_')));
     // A byte-order mark that some editors write first is no text of the file.
     std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    // Lines end as on any system: "\n", "\r\n" or "\r".
     for (int line = 1; start <= bytes.size(); ++line)
     {
-        std::size_t end = bytes.find('\n', start);
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = bytes.size();
-        std::string text = bytes.substr(start, end - start);
-        // Lines may end as on Windows.
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        settings.ParseLine(line, text, documentExists);
-        start = end + 1;
+        settings.ParseLine(line, bytes.substr(start, end - start), documentExists);
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return settings;
 }
