@@ -21,9 +21,9 @@ int CheckAuthorFile()
     for (const std::string& problem : settings.Problems())
         std::printf("%s\n", problem.c_str());
     if (!settings.FileFound())
-        std::printf("%s\n", AuthorSettings::NoFile);
+        std::printf("%s%s\n", AuthorSettings::FileName, AuthorSettings::NoFile);
     else if (settings.Problems().empty())
-        std::printf("%s\n", AuthorSettings::NoProblems);
+        std::printf("%s%s\n", AuthorSettings::FileName, AuthorSettings::NoProblems);
     std::fflush(stdout);
     return settings.FileFound() && settings.Problems().empty() ? 0 : 1;
 }

@@ -4,28 +4,37 @@
 #include <memory>
 
 const char AuthorSettings::FileName[] = "launcher.ini";
-const char AuthorSettings::NoProblems[] = "launcher.ini: no problems";
-const char AuthorSettings::NoFile[] = "launcher.ini: not found in the program folder";
+const char AuthorSettings::NoProblems[] = ": no problems";
+const char AuthorSettings::NoFile[] = ": not found in the program folder";
 
 namespace
 {
-// Key names by slot; an empty name is a slot that the section does not set.
-const char* const labelKeys[] = {"Overview",       "UsersManual", "Brochure", "TechnologyDescription",
-                                 "SystemConfiguration", "Report", "WebSite",  "Buy", "Exit"};
-const char* const documentKeys[] = {"Overview", "UsersManual", "Brochure", "TechnologyDescription"};
-const char* const addressKeys[] = {"", "", "", "", "", "Report", "WebSite", "Buy"};
+// What --check and the launcher say of a line.
+const char notASetting[] = "not a setting (name = value) or a [section]";
+const char outsideSections[] = "setting outside any [section]";
+const char notUtf8[] = "not UTF-8 text";
+const char unknownSection[] = "unknown section ";
+const char unknownKey[] = "unknown key ";
+const char noDocument[] = "no such document: ";
+const char notWebAddress[] = "not an http or https address: ";
+// ... and of the file as a whole.
+const char unreadable[] = ": cannot be read";
+const char tooLarge[] = ": larger than 64 KiB, not read";
+
+// The command buttons' key names, by slot; each section takes the keys of a range of slots.
+const char* const keys[] = {"Overview", "UsersManual", "Brochure", "TechnologyDescription", "SystemConfiguration",
+                            "Report",   "WebSite",     "Buy",      "Exit"};
 
 struct SectionName
 {
     const char* name;
     AuthorSettings::Section section;
-    const char* const* keys;
-    int keyCount;
+    int firstSlot, lastSlot;
 };
 const SectionName sections[] = {
-    {"Labels", AuthorSettings::Labels, labelKeys, 9},
-    {"Documents", AuthorSettings::Documents, documentKeys, 4},
-    {"Addresses", AuthorSettings::Addresses, addressKeys, 8},
+    {"Labels", AuthorSettings::Labels, 0, 8},
+    {"Documents", AuthorSettings::Documents, 0, 3},
+    {"Addresses", AuthorSettings::Addresses, 5, 7},
 };
 
 bool IsBlank(char c)
@@ -141,9 +150,9 @@ AuthorSettings AuthorSettings::Load(const std::function<bool(const std::string&)
     AuthorSettings settings;
     settings.m_found = true;
     if (std::ferror(file))
-        settings.m_problems.push_back(std::string(FileName) + ": cannot be read");
+        settings.m_problems.push_back(FileName + std::string(unreadable));
     else if (size > MaxFileSize)
-        settings.m_problems.push_back(std::string(FileName) + ": larger than 64 KiB, not read");
+        settings.m_problems.push_back(FileName + std::string(tooLarge));
     else
     {
         bytes.resize(size);
@@ -209,7 +218,7 @@ void AuthorSettings::ParseLine(int line, const std::string& raw,
     const std::string text = Trimmed(raw);
     if (!IsUtf8Text(raw))
     {
-        Problem(line, "not UTF-8 text");
+        Problem(line, notUtf8);
         // What follows an unreadable section line belongs to no section that can be known.
         if (!text.empty() && text[0] == '[')
             m_inSection = false, m_afterSection = true;
@@ -223,7 +232,7 @@ void AuthorSettings::ParseLine(int line, const std::string& raw,
         m_afterSection = true;
         if (text.back() != ']' || text.size() < 3)
         {
-            Problem(line, "not a setting (name = value) or a [section]");
+            Problem(line, notASetting);
             return;
         }
         const std::string name = Trimmed(text.substr(1, text.size() - 2));
@@ -237,45 +246,46 @@ void AuthorSettings::ParseLine(int line, const std::string& raw,
                 m_inSection = true;
                 m_section = known.section;
                 m_sectionLanguage = language;
+                m_sectionName = name;
                 return;
             }
         }
-        Problem(line, "unknown section [" + Shown(name) + "]");
+        Problem(line, unknownSection + ("[" + Shown(name) + "]"));
         return;
     }
     const std::size_t equals = text.find('=');
     const std::string key = Trimmed(text.substr(0, equals));
     if (equals == std::string::npos || key.empty())
     {
-        Problem(line, "not a setting (name = value) or a [section]");
+        Problem(line, notASetting);
         return;
     }
     if (!m_inSection)
     {
         // Settings under an unknown or unreadable section line were covered by that line's problem.
         if (!m_afterSection)
-            Problem(line, "setting outside any [section]");
+            Problem(line, outsideSections);
         return;
     }
     const std::string value = Trimmed(text.substr(equals + 1));
     const SectionName& known = sections[m_section];
     int slot = -1;
-    for (int i = 0; i < known.keyCount; ++i)
-        if (key == known.keys[i])
+    for (int i = known.firstSlot; i <= known.lastSlot; ++i)
+        if (key == keys[i])
             slot = i;
     if (slot < 0)
     {
-        Problem(line, "unknown key " + Shown(key) + " in [" + known.name + "]");
+        Problem(line, unknownKey + Shown(key) + " in [" + Shown(m_sectionName) + "]");
         return;
     }
     if (m_section == Documents && !documentExists(value))
     {
-        Problem(line, "no such document: " + Shown(value));
+        Problem(line, noDocument + Shown(value));
         return;
     }
     if (m_section == Addresses && !IsWebAddress(value))
     {
-        Problem(line, "not an http or https address: " + Shown(value));
+        Problem(line, notWebAddress + Shown(value));
         return;
     }
     m_values[{m_section, m_sectionLanguage}][slot] = value;

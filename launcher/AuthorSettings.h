@@ -42,7 +42,7 @@ public:
     // One line per problem, "launcher.ini:LINE: what", in the file's order.
     const std::vector<std::string>& Problems() const { return m_problems; }
 
-    // The two lines --check ends with.
+    // What --check says after the file's name when the file has no problems, or is not there.
     static const char NoProblems[];
     static const char NoFile[];
 
@@ -60,4 +60,5 @@ private:
     bool m_afterSection = false;
     Section m_section = Labels;
     std::string m_sectionLanguage;
+    std::string m_sectionName;
 };

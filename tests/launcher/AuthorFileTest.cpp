@@ -151,7 +151,9 @@ TEST(AuthorFileTest, CountrySectionFirstAndAnEmptyLabelHidesOnlyItsButton)
         EXPECT_EQ(hiding->m_buttons[slot]->GetId(), 1002 + slot);
         EXPECT_EQ(hiding->m_buttons[slot]->IsShown(), slot != 2);
         if (slot != 2)
+        {
             EXPECT_EQ(hiding->m_buttons[slot]->GetRect(), places[slot]);
+        }
     }
 }
 
