@@ -249,7 +249,7 @@ void MainWindow::OnCharHook(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_ESCAPE)
         OnChar(event);
-    else
+    else if (!MoveFocusOnTab(this, event))
         event.Skip();
 }
 

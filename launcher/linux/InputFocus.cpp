@@ -18,3 +18,9 @@ void TakeInputFocus(wxTopLevelWindow* window)
         return;
     gdk_window_focus(gdkWindow, GDK_CURRENT_TIME);
 }
+
+bool MoveFocusOnTab(wxTopLevelWindow*, const wxKeyEvent&)
+{
+    // GTK moves the focus itself, skipping hidden buttons.
+    return false;
+}

@@ -448,8 +448,8 @@ class AuthorFileTest(LauncherCase):
         wait_for(lambda: len(self.cd.records()) >= 3, "the opener for the report")
         opened = [re.fullmatch(r"opener \S* (.*)", record).group(1) for record in self.cd.records()]
         doc = os.path.realpath(os.path.join(self.cd.doc, "de"))
-        self.assertIn(opened[0], ["[file://%s/%s]" % (doc, manual),
-                                  "[file://%s/%s]" % (doc, urllib.parse.quote(manual))])
+        # Wine's browser helper writes the file as an address, with some characters percent-encoded.
+        self.assertEqual(urllib.parse.unquote(opened[0]), "[file://%s/%s]" % (doc, manual))
         self.assertEqual(opened[1], "[https://shop.example.org/kaufen?id=7&lang=de]")
         self.assertTrue(opened[2].startswith("[https://reports.example.org/cgi-bin/lmw_report.cgi?"
                                              "product=StarglassMarsDemo-1.4.3%26amp;os="), opened[2])
