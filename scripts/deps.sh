@@ -14,6 +14,7 @@ pkgs=(
   xorriso genisoimage fuseiso
   util-linux procps iproute2
   locales e2fsprogs
+  fonts-dejavu-core fonts-vlgothic
 )
 missing=()
 for p in "${pkgs[@]}"; do
