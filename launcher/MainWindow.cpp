@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "AppButton.h"
+#include "AuthorFile.h"
 #include "BackgroundPicture.h"
 #include "CommandIds.h"
 #include "DemoFinder.h"
@@ -56,12 +57,16 @@ std::string BaseName(const std::string& path)
     return base;
 }
 
-// The documents' patterns name the folders with "/"; the system's own separator replaces it.
-wxString DocumentPath(const char* pattern, const wxString& base)
+// Documents name their folders with "/"; the system's own separator replaces it.
+wxString NativePath(wxString path)
 {
-    wxString path = wxString::Format(pattern, base);
     path.Replace("/", wxString(wxFILE_SEP_PATH));
     return path;
+}
+
+wxString DocumentPath(const char* pattern, const wxString& base)
+{
+    return NativePath(wxString::Format(pattern, base));
 }
 } // namespace
 
@@ -91,7 +96,8 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title,
       m_buttonCount(0),
       m_buttons(),
       m_background(nullptr),
-      m_shown(false)
+      m_shown(false),
+      m_authorSettings(LoadAuthorSettings())
 {
     // The picture has decoded while the frame was made. Its colour is set before the buttons exist, so
     // that the toolkit does not restyle each of them for the change.
@@ -109,12 +115,18 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title,
     m_rowSizer->Add(m_demoSizer, 1, wxALL | wxALIGN_CENTRE_VERTICAL, 40);
     m_topSizer->Add(m_rowSizer, 1, wxALL | wxALIGN_CENTRE_HORIZONTAL, 20);
 
-    for (const char* label : commandLabels)
+    for (const char* builtIn : commandLabels)
     {
+        const std::string* authored = m_authorSettings.Find(AuthorSettings::Labels, m_buttonCount);
+        // An author's "&" is a character, as in the built-in labels, not a keyboard mnemonic.
+        const wxString label = authored ? wxControl::EscapeMnemonics(wxString::FromUTF8(*authored)) : wxString(builtIn);
         wxButton* button = new wxButton(this, ID_OVERVIEW + m_buttonCount, label, wxDefaultPosition,
                                         wxSize(-1, -1), 0);
         m_buttons[m_buttonCount] = button;
-        m_commandSizer->Add(button, 0, wxEXPAND, 0);
+        // A button the author hides with an empty label keeps its place, so the others keep theirs.
+        m_commandSizer->Add(button, 0, wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 0);
+        if (authored && authored->empty())
+            button->Hide();
         ++m_buttonCount;
     }
     AddDemoButtons();
@@ -222,6 +234,18 @@ void MainWindow::AddDemoButtons()
     }
 }
 
+wxString MainWindow::Document(int slot, const char* pattern, const wxString& base) const
+{
+    const std::string* authored = m_authorSettings.Find(AuthorSettings::Documents, slot);
+    return authored ? NativePath(wxString::FromUTF8(*authored)) : DocumentPath(pattern, base);
+}
+
+wxString MainWindow::Address(int slot, const wxString& builtIn) const
+{
+    const std::string* authored = m_authorSettings.Find(AuthorSettings::Addresses, slot);
+    return authored ? wxString::FromUTF8(*authored) : builtIn;
+}
+
 void MainWindow::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
@@ -244,7 +268,7 @@ void MainWindow::OnCharHook(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_ESCAPE)
         OnChar(event);
-    else
+    else if (!MoveFocusOnTab(this, event))
         event.Skip();
 }
 
@@ -258,16 +282,16 @@ void MainWindow::OnCommand(wxCommandEvent& event)
     {
     case ID_OVERVIEW:
         if (!m_textWindow)
-            m_textWindow = new TextWindow(this, DocumentPath("%s/doc/sgMarsReadMe.txt", base));
+            m_textWindow = new TextWindow(this, Document(0, "%s/doc/sgMarsReadMe.txt", base));
         break;
     case ID_USERS_MANUAL:
-        OpenWithDesktop(DocumentPath("%s/doc/sgMarsUsersManual.pdf", base));
+        OpenWithDesktop(Document(1, "%s/doc/sgMarsUsersManual.pdf", base));
         break;
     case ID_BROCHURE:
-        OpenWithDesktop(DocumentPath("%s/doc/lmwToolkit.pdf", base));
+        OpenWithDesktop(Document(2, "%s/doc/lmwToolkit.pdf", base));
         break;
     case ID_TECH_DESCRIPTION:
-        OpenWithDesktop(DocumentPath("%s/doc/lmwTechnologyDescription.pdf", base));
+        OpenWithDesktop(Document(3, "%s/doc/lmwTechnologyDescription.pdf", base));
         break;
     case ID_SYSTEM_CONFIG:
         if (!m_notebookWindow)
@@ -279,13 +303,13 @@ void MainWindow::OnCommand(wxCommandEvent& event)
         }
         break;
     case ID_REPORT:
-        OpenExperienceReport();
+        OpenExperienceReport(Address(id - ID_OVERVIEW, wxString::FromUTF8(SiteAddress)));
         break;
     case ID_WEB_SITE:
-        OpenWithDesktop(SiteAddress);
+        OpenWithDesktop(Address(id - ID_OVERVIEW, SiteAddress));
         break;
     case ID_BUY:
-        OpenWithDesktop(wxString(SiteAddress) + "/MarsCD.html");
+        OpenWithDesktop(Address(id - ID_OVERVIEW, wxString(SiteAddress) + "/MarsCD.html"));
         break;
     case ID_EXIT:
         Destroy();

@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
+#include "AuthorSettings.h"
 #include "BackgroundPicture.h"
 
 #include <future>
@@ -55,11 +56,16 @@ private:
     // The size the window was given, and how often it was given again after the toolkit changed it.
     wxSize m_placedSize = wxDefaultSize;
     int m_sizeRestores = 0;
+    // Labels, documents and addresses of launcher.ini, where it sets them.
+    AuthorSettings m_authorSettings;
 
     // mars.jpg from the current folder, shrunk to fit the screen; null when there is none that decodes.
     static std::future<std::unique_ptr<BackgroundPicture>> StartLoadingBackground();
     void PlaceWindow();
     void AddDemoButtons();
+    // The file's document or address for a command button's slot, else the built-in one.
+    wxString Document(int slot, const char* pattern, const wxString& base) const;
+    wxString Address(int slot, const wxString& builtIn) const;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,11 @@
 #pragma once
 
+// Makes the folder that holds the program the current one, where every path of the launcher starts.
+void EnterProgramFolder();
+
+// Lets what the program prints reach the console it was started from, where the platform would not.
+void UseCallersConsole();
+
 // Prepares the toolkit for the launcher's windows; called once before the first window is built.
 void SetUpToolkit();
 

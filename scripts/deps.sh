@@ -15,6 +15,7 @@ pkgs=(
   openbox xfwm4 wmctrl
   util-linux procps iproute2
   locales e2fsprogs
+  fonts-dejavu-core fonts-vlgothic
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -2,13 +2,16 @@
 # Start to mapped main window and peak memory of sglauncher (sample CD, Release) beside a minimal wxWidgets
 # frame, alternating in one run on a private Xvfb; then the read-me window with 5 MB files.
 #   bench/launcher/run.sh            (RUNS=20 by default)
+#   BASELINE=/path/to/older/sglauncher bench/launcher/run.sh
+#                                    also times that program in the same CD folder, in the same rounds
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 top=$PWD
 runs=${RUNS:-20}
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSG_BENCH=ON -DSG_TESTS=OFF >/dev/null
-cmake --build "$build" -j 2 --target sglauncher sample_cd bench_minimal_frame bench_start_to_map bench_readme \
+cmake --build "$build" -j 2 --target sglauncher sample_cd demo_mars demo_moons demo_fullscreen bench_minimal_frame bench_start_to_map \
+  bench_readme \
   >/dev/null
 tools="$top/$build/bench/launcher"
 program="$top/$build/cd/StarglassMars"
@@ -38,6 +41,7 @@ measure() {
     bare-launcher) (cd "$bare" && "$tools/bench_start_to_map" 300 ./sglauncher) ;;
     minimal-libs) LD_PRELOAD="$extra" "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" ;;
     minimal-buttons) "$tools/bench_start_to_map" 300 "$tools/bench_minimal_frame" --buttons ;;
+    baseline) (cd "$program" && "$tools/bench_start_to_map" 300 "$BASELINE") ;;
   esac >>"$work/$1"
   # The server tears the ended program's windows down after it has gone: not on the next one's time.
   sleep 0.2
@@ -45,6 +49,7 @@ measure() {
 # The order turns each round, so that no program always follows the same one.
 order=(launcher minimal bare-launcher minimal-buttons)
 [ -z "$extra" ] || order+=(minimal-libs)
+[ -z "${BASELINE:-}" ] || order+=(baseline)
 for round in $(seq "$runs"); do
   for i in "${!order[@]}"; do measure "${order[(round + i) % ${#order[@]}]}"; done
 done
@@ -71,6 +76,14 @@ if [ -n "$extra" ]; then
   echo "  (extra libraries: $extra)"
 else
   echo "  (the launcher loads no library at start that the minimal frame does not)"
+fi
+
+if [ -n "${BASELINE:-}" ]; then
+  bt=$(cut -d' ' -f1 "$work/baseline" | median); bm=$(cut -d' ' -f2 "$work/baseline" | median)
+  printf '%-22s %14s %16s\n' "baseline sglauncher" "$bt" "$bm"
+  # Each run beside the baseline's run of the same round.
+  pb=$(paste -d' ' "$work/launcher" "$work/baseline" | awk '{ print $1 / $3 }' | median)
+  echo "median of the per-round time ratios, sglauncher / baseline: $pb"
 fi
 
 # 5 MB read-me: ordinary lines, and one single line.

@@ -17,3 +17,9 @@ void TakeInputFocus(wxTopLevelWindow* window)
         return;
     gdk_window_focus(gdkWindow, gdk_x11_get_server_time(gdkWindow));
 }
+
+bool MoveFocusOnTab(wxTopLevelWindow*, const wxKeyEvent&)
+{
+    // GTK moves the focus itself, skipping hidden buttons.
+    return false;
+}

@@ -4,6 +4,16 @@
 
 #include <pango/pangocairo.h>
 
+void EnterProgramFolder()
+{
+    // The launcher is started in its own folder.
+}
+
+void UseCallersConsole()
+{
+    // Standard output is the caller's already.
+}
+
 void SetUpToolkit()
 {
     // Removing a notebook page makes the accessibility bridge ask GTK for the tab of a widget that is

@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
 
-void SetUpToolkit()
+void EnterProgramFolder()
 {
     // AutoPlay starts autorun.inf's program with the disc's root as the current folder, while every path
     // of the launcher is relative to the folder that holds it: start from there, wherever it was started.
@@ -27,6 +28,25 @@ void SetUpToolkit()
     const bool root = separator == path.data() + 2 && path[1] == L':';
     separator[root ? 1 : 0] = L'\0';
     SetCurrentDirectoryW(path.data());
+}
+
+void UseCallersConsole()
+{
+    // A window program has no console of its own: one started from a console prints there, unless its
+    // output already goes somewhere (a pipe or a file).
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output != nullptr && output != INVALID_HANDLE_VALUE)
+        return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS))
+    {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+}
+
+void SetUpToolkit()
+{
+    // The program folder was entered before the toolkit started.
 }
 
 void StartFontSetUp()

@@ -2,6 +2,7 @@
 #include "ExperienceReport.h"
 #include "MainWindow.h"
 #include "RecordingOpener.h"
+#include "ScratchCd.h"
 #include "WindowTestSupport.h"
 #include "XWindowState.h"
 
@@ -61,6 +62,27 @@ TEST(ExperienceReport, ReportCommandAsksWithTheMainWindowHiddenAndShowsItAfter)
     EXPECT_EQ(opener.Records(),
               "[http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
               "%26amp;os=a%26amp;cpu=b%26amp;cpuspeed=c%26amp;ncpu=d%26amp;glrenderer=e%26amp;mem=f]\n");
+    main->Destroy();
+    Pump();
+}
+
+// launcher.ini's site address takes the place of the built-in one; the report's path and query follow it
+// as always, without a doubled slash.
+TEST(ExperienceReport, AuthorsSiteAddressStartsTheReportAddress)
+{
+    ScratchCd cd;
+    ScratchCd::Write("launcher.ini", "[Addresses]\nReport = https://reports.example.org:8443/\n");
+    MainWindow* main = new MainWindow(nullptr, "hidden");
+    Pump();
+    InstalledReport report([&](const std::string&, wxArrayString& lines) {
+        for (const char* value : {"a b", "c", "d", "e", "f&g", "h"})
+            lines.Add(value);
+    });
+    wxCommandEvent command(wxEVT_BUTTON, ID_REPORT);
+    main->ProcessWindowEvent(command);
+    EXPECT_EQ(ScratchCd::Read(cd.openerLog),
+              "[https://reports.example.org:8443/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
+              "%26amp;os=a%20b%26amp;cpu=c%26amp;cpuspeed=d%26amp;ncpu=e%26amp;glrenderer=f%26amp;g%26amp;mem=h]\n");
     main->Destroy();
     Pump();
 }

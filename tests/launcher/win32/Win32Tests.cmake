@@ -20,7 +20,7 @@ set(environment
   "SG_RECORDER=$<TARGET_FILE:sgrunrecorder>" "SG_CD=${SG_CD_DIR}" "SG_SITE_ADDRESS=${SiteAddress}")
 # Wine's session has one display, the run's: these move its pointer, type into it and read its keyboard
 # focus, so they take it in turn with every other test that shows windows there.
-foreach(case MainWindowTest SecondaryWindowTest OpenerTest DemoNamesTest)
+foreach(case MainWindowTest SecondaryWindowTest OpenerTest DemoNamesTest AuthorFileTest CheckTest)
   add_test(NAME launcher_windows_${case}
     COMMAND /usr/bin/python3 -W ignore ${CMAKE_CURRENT_SOURCE_DIR}/win32/test_windows_launcher.py ${case})
   set_tests_properties(launcher_windows_${case} PROPERTIES

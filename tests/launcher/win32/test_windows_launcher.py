@@ -6,11 +6,13 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402
+import test_author_file as author_cases  # noqa: E402
 
 WINE = os.environ["SG_WINE"]
 DRIVER = os.environ["SG_DRIVER"]
@@ -351,6 +353,121 @@ class DemoNamesTest(LauncherCase):
                 self.assertEqual(label, PAD + base.replace("&", "&&") + " Demo" + PAD)
                 self.assertEqual((first, count, state), (".\\" + name, "1", "hidden"))
         self.assertCountEqual([r[0].replace("\\", "/").rsplit("/", 1)[-1] for r in self.ran()], self.NAMES)
+
+
+THREE_LANGUAGES = ("[Labels]\nOverview = Read me\nUsersManual = Manual\nExit = Quit\n"
+                   "[Labels.de]\nOverview = Lies mich\nExit = Beenden\n"
+                   "[Labels.fr]\nOverview = Lisez-moi\nUsersManual = Manuel\nExit = Quitter\n")
+
+
+class AuthorFileTest(LauncherCase):
+    """launcher.ini under Wine, whose user interface language follows the Linux language variables when
+    the host has that locale: the test's locales are built into a folder of its own (LOCPATH)."""
+
+    LOCALES = ["de_DE", "de_AT", "fr_CA", "ja_JP"]
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.locales = tempfile.mkdtemp(prefix="sg-locales-")
+        for name in cls.LOCALES:
+            subprocess.run(["localedef", "-c", "-i", name, "-f", "UTF-8", os.path.join(cls.locales, name + ".UTF-8")],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if not os.path.exists(os.path.join(cls.locales, name + ".UTF-8", "LC_MESSAGES")):
+                raise AssertionError("localedef could not build " + name + ".UTF-8 (package locales)")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.locales, ignore_errors=True)
+        super().tearDownClass()
+
+    def start_in(self, language, content):
+        self.cd.write(os.path.join(self.cd.program, "launcher.ini"), content)
+        for name in ("LC_ALL", "LC_MESSAGES", "LANG"):
+            os.environ.pop(name, None)
+        os.environ["LANG"] = language
+        os.environ["LOCPATH"] = self.locales
+        return self.start()
+
+    def setUp(self):
+        super().setUp()
+        saved = {name: os.environ.get(name) for name in ("LC_ALL", "LC_MESSAGES", "LANG", "LOCPATH")}
+
+        def restore():
+            for name, value in saved.items():
+                if value is None:
+                    os.environ.pop(name, None)
+                else:
+                    os.environ[name] = value
+        self.addCleanup(restore)
+
+    def test_labels_follow_the_users_language_key_by_key(self):
+        german = ["Lies mich", "Manual"] + LABELS[2:8] + ["Beenden"]
+        french = ["Lisez-moi", "Manuel"] + LABELS[2:8] + ["Quitter"]
+        plain = ["Read me", "Manual"] + LABELS[2:8] + ["Quit"]
+        cases = [("de_DE.UTF-8", german), ("de_AT.UTF-8", german), ("fr_CA.UTF-8", french),
+                 ("ja_JP.UTF-8", plain), ("C.UTF-8", plain)]
+        for language, labels in cases:
+            with self.subTest(language):
+                launcher = self.start_in(language, THREE_LANGUAGES)
+                self.assertEqual([b["text"] for b in buttons("hidden")[:9]], labels)
+                drive("click", "hidden", labels[8])
+                self.assertEqual(launcher.wait_exit(), 0)
+
+    def test_right_to_left_and_wide_labels_keep_their_text(self):
+        hebrew, arabic, japanese = "סקירה כללית", "خروج", "ユーザーマニュアル"
+        self.start_in("C.UTF-8", "[Labels]\nOverview = %s\nUsersManual = %s\nExit = %s\n" % (hebrew, japanese, arabic))
+        found = buttons("hidden")
+        self.assertEqual([found[0]["text"], found[1]["text"], found[8]["text"]], [hebrew, japanese, arabic])
+
+    def test_an_empty_label_hides_its_button_and_tab_skips_it(self):
+        self.start_in("C.UTF-8", "[Labels]\nBrochure =\n")
+        found = buttons("hidden")
+        self.assertEqual([b["id"] for b in found], [1002, 1003] + list(range(1005, 1011)))
+        x, y = window("hidden")[1:3]
+        focus_without_pressing("hidden", found[0], (x + 5, y + 5))
+        for ident in [1003, 1005, 1006]:
+            xdotool("key", "Tab")
+            wait_for(lambda: focus("hidden")["id"] == ident, "Tab to %d" % ident)
+        for ident in [1005, 1003]:
+            xdotool("key", "shift+Tab")
+            wait_for(lambda: focus("hidden")["id"] == ident, "Shift+Tab to %d" % ident)
+
+    def test_documents_and_addresses_from_the_file_reach_the_opener(self):
+        os.mkdir(os.path.join(self.cd.doc, "de"))
+        manual = "Benutzer Handbuch 'v2' & neu.pdf"
+        harness.Cd.write(os.path.join(self.cd.doc, "de", manual), "%PDF")
+        self.start_in("de_DE.UTF-8", "[Documents.de]\nUsersManual = ../doc/de/%s\n[Addresses]\n"
+                      "Buy = https://shop.example.org/kaufen?id=7&lang=de\n"
+                      "Report = https://reports.example.org/\n" % manual)
+        drive("click", "hidden", LABELS[1])
+        wait_for(lambda: len(self.cd.records()) >= 1, "the opener for the manual")
+        drive("click", "hidden", LABELS[7])
+        wait_for(lambda: len(self.cd.records()) >= 2, "the opener for the purchase page")
+        drive("click", "hidden", LABELS[5])
+        wait_for(lambda: len(self.cd.records()) >= 3, "the opener for the report")
+        opened = [re.fullmatch(r"opener \S* (.*)", record).group(1) for record in self.cd.records()]
+        doc = os.path.realpath(os.path.join(self.cd.doc, "de"))
+        # Wine's browser helper writes the file as an address, with some characters percent-encoded.
+        self.assertEqual(urllib.parse.unquote(opened[0]), "[file://%s/%s]" % (doc, manual))
+        self.assertEqual(opened[1], "[https://shop.example.org/kaufen?id=7&lang=de]")
+        self.assertTrue(opened[2].startswith("[https://reports.example.org/cgi-bin/lmw_report.cgi?"
+                                             "product=StarglassMarsDemo-1.4.3%26amp;os="), opened[2])
+        self.assertEqual(opened[2].count("["), 1)
+
+
+class CheckTest(author_cases.CheckTest):
+    """sglauncher.exe --check under Wine, on the same files as on Linux, from a copy of the program in the
+    folder (the launcher reads the file beside itself)."""
+
+    def check(self, content=None):
+        if content is not None:
+            harness.Cd.write(os.path.join(self.program, "launcher.ini"), content)
+        program = os.path.join(self.program, "sglauncher.exe")
+        if not os.path.exists(program):
+            os.symlink(os.environ["SG_LAUNCHER"], program)
+        done = subprocess.run([WINE, program, "--check"], cwd=self.root, capture_output=True, timeout=TIMEOUT)
+        return done.stdout.decode().replace("\r\n", "\n"), done.returncode
 
 
 if __name__ == "__main__":

@@ -1,0 +1,157 @@
+"""launcher.ini as an author meets it: sglauncher --check on good and bad files, and a label left empty
+taking its button out of the keyboard's way."""
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import harness
+
+LAUNCHER = os.environ["SG_LAUNCHER"]
+SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+EXAMPLE = os.path.join(SOURCES, "examples", "launcher.ini")
+# The documents the example names.
+EXAMPLE_DOCUMENTS = ["sgMarsReadMe.txt", "sgMarsUsersManual.pdf", "lmwToolkit.pdf", "lmwTechnologyDescription.pdf",
+                     "de/sgMarsHandbuch.pdf"]
+
+# One line of each kind of problem, among good lines, comments, a byte-order mark and Windows line ends.
+BAD_FILE = ("\ufeff; a comment\r\n"
+            "Overview = before any section\r\n"
+            "[Labels]\r\n"
+            "  Overview = Start  \r\n"
+            "this line is no setting\r\n"
+            "Colour = red\r\n"
+            "[Labels.de]\r\n"
+            "# another comment\r\n"
+            "Exit = Beenden\r\n"
+            "[Colours]\r\n"
+            "Red = 1\r\n"
+            "[Documents]\r\n"
+            "Brochure = ../doc/lmwToolkit.pdf\r\n"
+            "UsersManual = ../doc/no such manual.pdf\r\n"
+            "TechnologyDescription = ../doc\r\n"
+            "[Addresses]\r\n"
+            "WebSite = ftp://files.example.org\r\n"
+            "Buy = www.example.org/buy\r\n"
+            "Report = https://www.example.org\r\n"
+            "[Labels.fr]\r\n").encode() + b"Exit = Quitter \xe9\r\n[Labels\r\nExit = lost\r\n= no name\r\n"
+BAD_FILE_PROBLEMS = """\
+launcher.ini:2: setting outside any [section]
+launcher.ini:5: not a setting (name = value) or a [section]
+launcher.ini:6: unknown key Colour in [Labels]
+launcher.ini:10: unknown section [Colours]
+launcher.ini:14: no such document: ../doc/no such manual.pdf
+launcher.ini:15: no such document: ../doc
+launcher.ini:17: not an http or https address: ftp://files.example.org
+launcher.ini:18: not an http or https address: www.example.org/buy
+launcher.ini:21: not UTF-8 text
+launcher.ini:22: not a setting (name = value) or a [section]
+launcher.ini:24: not a setting (name = value) or a [section]
+"""
+
+
+class CheckTest(unittest.TestCase):
+    """--check in a program folder of its own, with no display: it opens no window."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="sglauncher-check-")
+        self.addCleanup(shutil.rmtree, self.root, True)
+        self.program = os.path.join(self.root, "StarglassMars")
+        os.makedirs(os.path.join(self.root, "doc", "de"))
+        os.mkdir(self.program)
+        for name in ("lmwToolkit.pdf",):
+            harness.Cd.write(os.path.join(self.root, "doc", name), "%PDF")
+
+    def check(self, content=None):
+        if content is not None:
+            harness.Cd.write(os.path.join(self.program, "launcher.ini"), content)
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        env.pop("DISPLAY", None)
+        done = subprocess.run([LAUNCHER, "--check"], cwd=self.program, env=env, capture_output=True, timeout=60)
+        self.assertEqual(done.stderr, b"")
+        return done.stdout.decode(), done.returncode
+
+    def test_each_kind_of_problem_on_its_line(self):
+        cases = [
+            (BAD_FILE, BAD_FILE_PROBLEMS, 1),
+            ("[Labels]\nExit = Quit\n", "launcher.ini: no problems\n", 0),
+            ("", "launcher.ini: no problems\n", 0),
+            # Exactly 64 KiB is read; one byte more is not.
+            ("[Labels]\n" + "#" * (65536 - 10) + "\n", "launcher.ini: no problems\n", 0),
+            ("[Labels]\n" + "#" * (65536 - 9) + "\n", "launcher.ini: larger than 64 KiB, not read\n", 1),
+            ("[Labels]\nExit = Quit\n" + "#" * (65 * 1024), "launcher.ini: larger than 64 KiB, not read\n", 1),
+            (None, "launcher.ini: not found in the program folder\n", 1),
+        ]
+        for content, expected, status in cases:
+            with self.subTest(content=content if content is None else content[:40]):
+                path = os.path.join(self.program, "launcher.ini")
+                if content is None and os.path.exists(path):
+                    os.unlink(path)
+                self.assertEqual(self.check(content), (expected, status))
+
+    def test_random_bytes_give_problems_on_lines_of_the_file(self):
+        for seed in range(5):
+            with self.subTest(seed=seed):
+                content = random.Random(seed).randbytes(4096)
+                out, status = self.check(content)
+                self.assertEqual(status, 1)
+                lines = out.splitlines()
+                self.assertTrue(lines)
+                ends = content.count(b"\n") + content.count(b"\r") + 1
+                for line in lines:
+                    found = re.fullmatch(r"launcher\.ini:(\d+): [^\x00-\x1f\x7f]+", line)
+                    self.assertTrue(found, line)
+                    self.assertLessEqual(int(found.group(1)), ends)
+
+    def test_readme_example_is_the_shipped_file_and_has_no_problems(self):
+        with open(EXAMPLE, encoding="utf-8") as f:
+            example = f.read()
+        with open(os.path.join(SOURCES, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        block = "\n".join("    " + line if line else "" for line in example.rstrip("\n").split("\n"))
+        self.assertIn("\n\n" + block + "\n\n", readme)
+        for name in EXAMPLE_DOCUMENTS:
+            harness.Cd.write(os.path.join(self.root, "doc", name), "document")
+        self.assertEqual(self.check(example), ("launcher.ini: no problems\n", 0))
+
+
+class HiddenButtonTest(harness.LauncherTestCase):
+    ACCESSIBLE = True
+
+    def test_an_empty_label_hides_its_button_and_tab_skips_it(self):
+        self.cd.write(os.path.join(self.cd.program, "launcher.ini"),
+                      "[Labels]\nBrochure =\n[Labels.de]\nExit = Beenden\nUsersManual = Handbuch\n")
+        self.cd.write(os.path.join(self.cd.program, "demo_mars"), self.cd.recorder("mars", 0), 0o755)
+        self.addCleanup(os.environ.__setitem__, "LANG", os.environ.get("LANG", "C.UTF-8"))
+        os.environ["LANG"] = "de_AT.UTF-8"
+        self.start()
+        app = self.a11y.application()
+        pyatspi = self.a11y.pyatspi
+        order = ["Overview", "Handbuch", "Lumenweft Technology Description", "Check Your System Configuration",
+                 "Report Your Experience", "Go To Quillmark Web Site", "Buy full-featured Starglass Mars",
+                 "Beenden", "        Mars Demo        "]
+
+        def showing():
+            return [b for b in self.a11y.buttons(app) if b.getState().contains(pyatspi.STATE_SHOWING)]
+        self.assertEqual(sorted(b.name for b in showing()), sorted(order))
+
+        def focused():
+            found = [b.name for b in showing() if b.getState().contains(pyatspi.STATE_FOCUSED)]
+            return found[0] if len(found) == 1 else None
+        harness.wait_for(lambda: focused() == order[0], what="the focus on the first button")
+        for expected in order[1:]:
+            self.launcher.key(self.launcher.window, "Tab")
+            harness.wait_for(lambda: focused() == expected, what="Tab to " + repr(expected))
+        for expected in reversed(order[:-1]):
+            self.launcher.key(self.launcher.window, "shift+Tab")
+            harness.wait_for(lambda: focused() == expected, what="Shift+Tab to " + repr(expected))
+        self.launcher.key(self.launcher.window, "Escape")
+        self.assertEqual(self.launcher.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[1:], verbosity=2)
