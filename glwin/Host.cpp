@@ -3,6 +3,7 @@
 #include "Diagnostics.h"
 #include "GlEntryPoints.h"
 #include "LayerState.h"
+#include "LayerWindows.h"
 
 namespace glwin {
 
@@ -21,6 +22,13 @@ void HostDispatchPendingEvents()
 const char* HostLastFatalError()
 {
     return LastFatalError();
+}
+
+void HostGiveUpDisplay(void (*exitFunction)(int))
+{
+    if (Layer().connectionOpen) return;
+    Layer().exitCallback = exitFunction;
+    DisplayUnavailable();
 }
 
 const GLubyte* HostGetString(GLenum name)

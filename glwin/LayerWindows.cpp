@@ -37,14 +37,18 @@ LayerWindow* WindowByNumber(int number)
 
 }  // namespace
 
+void DisplayUnavailable()
+{
+    ReportFatalError("cannot open display \"%s\".", LayerPlatform().DisplayName(nullptr));
+}
+
 void OpenDisplayConnection(const char* /*displayName*/)
 {
     LayerState& layer = Layer();
     if (layer.connectionOpen) return;
     // A display name given to glutInit is ignored, as on the original platform.
     Platform& platform = LayerPlatform();
-    if (!platform.OpenConnection(nullptr))
-        ReportFatalError("cannot open display \"%s\".", platform.DisplayName(nullptr));
+    if (!platform.OpenConnection(nullptr)) DisplayUnavailable();
     layer.screenWidth = platform.ScreenWidth();
     layer.screenHeight = platform.ScreenHeight();
     layer.rootWindow = 0;

@@ -7,6 +7,8 @@
 namespace glwin {
 
 void OpenDisplayConnection(const char* displayName);
+// The fatal error of a display that cannot be opened.
+[[noreturn]] void DisplayUnavailable();
 LayerWindow* CreateLayerWindow(LayerWindow* parent, int x, int y, int width, int height, WindowKind kind);
 void SetCurrentWindow(LayerWindow* window);
 void DestroyLayerWindow(LayerWindow* window, LayerWindow* initialWindow);

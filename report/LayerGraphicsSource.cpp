@@ -3,6 +3,8 @@
 #include <glwin/glwin.h>
 #include <glwin/glwin_host.h>
 
+#include "DisplayAnswers.h"
+
 #include <cstdlib>
 
 namespace
@@ -30,6 +32,9 @@ void LayerGraphicsSource::MakeContextCurrent()
     creatingWindow = true;
     try
     {
+        // The layer would wait for a display that takes the connection and never answers.
+        if (glwin::HostEventFileDescriptor() < 0 && !DisplayAnswers())
+            glwin::HostGiveUpDisplay(EndOrThrow);
         __glutCreateWindowWithExit("share_context\n", EndOrThrow);
     }
     catch (...)

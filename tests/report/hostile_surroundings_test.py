@@ -4,7 +4,9 @@ stopped X server. Each case runs in private namespaces of its own.
     hostile_surroundings_test.py SGSYSINFO DeadShare|SilentNameServer|StalledDisplay"""
 import os
 import re
+import subprocess
 import sys
+import time
 import unittest
 
 import hostile
@@ -72,6 +74,19 @@ class StalledDisplay(unittest.TestCase):
         titles = re.findall(r"^-+\n([A-Z ]+)\n-+\n", text, re.M)
         self.assertEqual(["OS INFORMATION", "MEMORY INFORMATION", "HARD DRIVE INFORMATION", "SOCKET INFORMATION"],
                          titles)
+
+    def test_graphics_end_in_time_with_the_layers_line_and_the_other_sections(self):
+        display = hostile.StalledDisplay()
+        self.addCleanup(display.end)
+        start = time.monotonic()
+        result = subprocess.run([TOOL, "-O", "-G"], capture_output=True, text=True, timeout=20,
+                                env=dict(os.environ, DISPLAY=display.display))
+        seconds = time.monotonic() - start
+        # Graphics not reached: the report is incomplete, and says why as the layer would.
+        self.assertEqual(1, result.returncode, result.stderr)
+        self.assertLess(seconds, REPORT_BOUND, result.stderr)
+        self.assertRegex(result.stderr, r'^GLUT: Fatal Error in \S+: cannot open display "%s"\.\n$' % display.display)
+        self.assertEqual(["OS INFORMATION"], re.findall(r"^-+\n([A-Z ]+)\n-+\n", result.stdout, re.M))
 
 
 NAMESPACES = {

@@ -20,6 +20,11 @@ void HostDispatchPendingEvents();
 // first. A host whose exit function does not return (it throws, say) can show it.
 const char* HostLastFatalError();
 
+// For a host that has found the display not answering: the layer gives it up as a display it cannot
+// open, through its fatal-error path with exitFunction in place of the program's end, as
+// __glutCreateWindowWithExit would have. Does nothing once the layer's connection is open.
+void HostGiveUpDisplay(void (*exitFunction)(int));
+
 // glGetString for the current context, through the GL library the layer has opened; null when there
 // is none.
 const GLubyte* HostGetString(GLenum name);
