@@ -2,6 +2,7 @@
 #include "AppButton.h"
 #include "BackgroundPicture.h"
 #include "CommandIds.h"
+#include "ContentScale.h"
 #include "DemoFinder.h"
 #include "DesktopOpener.h"
 #include "InputFocus.h"
@@ -69,6 +70,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_PAINT(MainWindow::OnPaint)
     EVT_CHAR(MainWindow::OnChar)
     EVT_SIZE(MainWindow::OnSize)
+    EVT_DPI_CHANGED(MainWindow::OnDPIChanged)
     EVT_BUTTON(ID_OVERVIEW, MainWindow::OnCommand)
     EVT_BUTTON(ID_USERS_MANUAL, MainWindow::OnCommand)
     EVT_BUTTON(ID_BROCHURE, MainWindow::OnCommand)
@@ -118,6 +120,7 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title,
         ++m_buttonCount;
     }
     AddDemoButtons();
+    m_layout.Apply(m_topSizer, ContentScale(*this));
 
     SetAutoLayout(true);
     SetSizer(m_topSizer);
@@ -183,13 +186,27 @@ void MainWindow::PlaceWindow()
     // No window manager is asked for full-screen mode: the window itself takes the picture's size, or
     // covers the screen without one, and is never smaller than its buttons need.
     const wxSize display = wxGetDisplaySize();
-    wxSize size = m_background ? m_background->GetSize() : display;
+    wxSize size = m_background ? PictureShownSize() : display;
     size.IncTo(m_topSizer->GetMinSize());
     // Centred on the screen; a window larger than the screen keeps its top-left corner, where the first
     // buttons are, on it.
     const wxPoint position(std::max(0, (display.x - size.x) / 2), std::max(0, (display.y - size.y) / 2));
     m_placedSize = size;
     SetSize(wxRect(position, size));
+}
+
+wxSize MainWindow::PictureShownSize() const
+{
+    return ScaledToFit(m_background->GetSize(), m_layout.Scale(), wxGetDisplaySize());
+}
+
+void MainWindow::OnDPIChanged(wxDPIChangedEvent& event)
+{
+    event.Skip();
+    m_layout.Apply(m_topSizer, ContentScale(*this));
+    PlaceWindow();
+    Layout();
+    Refresh();
 }
 
 void MainWindow::OnSize(wxSizeEvent& event)
@@ -228,8 +245,8 @@ void MainWindow::OnPaint(wxPaintEvent&)
     if (!m_background)
         return;
     const wxSize window = GetSize();
-    const wxSize picture = m_background->GetSize();
-    m_background->Draw(dc, (window.x - picture.x) / 2, (window.y - picture.y) / 2);
+    const wxSize picture = PictureShownSize();
+    m_background->Draw(dc, wxRect(wxPoint((window.x - picture.x) / 2, (window.y - picture.y) / 2), picture));
 }
 
 void MainWindow::OnChar(wxKeyEvent& event)

@@ -6,6 +6,7 @@
 #include <wx/weakref.h>
 
 #include "BackgroundPicture.h"
+#include "ScaledLayout.h"
 
 #include <future>
 #include <memory>
@@ -35,6 +36,7 @@ public:
     void OnCharHook(wxKeyEvent& event);
     void OnCommand(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnDPIChanged(wxDPIChangedEvent& event);
 
     // Cleared by those windows when they close.
     TextWindow* m_textWindow;
@@ -55,10 +57,13 @@ private:
     // The size the window was given, and how often it was given again after the toolkit changed it.
     wxSize m_placedSize = wxDefaultSize;
     int m_sizeRestores = 0;
+    // The layout and the picture at the screen's content scale.
+    ScaledLayout m_layout;
 
     // mars.jpg from the current folder, shrunk to fit the screen; null when there is none that decodes.
     static std::future<std::unique_ptr<BackgroundPicture>> StartLoadingBackground();
     void PlaceWindow();
+    wxSize PictureShownSize() const;
     void AddDemoButtons();
 
     wxDECLARE_EVENT_TABLE();
