@@ -13,6 +13,7 @@
 #include "TextWindow.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 
@@ -124,7 +125,7 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title,
 
     SetAutoLayout(true);
     SetSizer(m_topSizer);
-    PlaceWindow();
+    PlaceWindow(wxRect(wxGetDisplaySize()));
     Layout();
     Show(true);
 }
@@ -181,32 +182,34 @@ std::future<std::unique_ptr<BackgroundPicture>> MainWindow::StartLoadingBackgrou
     return BackgroundPicture::StartLoading("mars.jpg", wxGetDisplaySize());
 }
 
-void MainWindow::PlaceWindow()
+void MainWindow::PlaceWindow(const wxRect& screen)
 {
     // No window manager is asked for full-screen mode: the window itself takes the picture's size, or
     // covers the screen without one, and is never smaller than its buttons need.
-    const wxSize display = wxGetDisplaySize();
-    wxSize size = m_background ? PictureShownSize() : display;
+    const wxSize display = screen.GetSize();
+    if (m_background)
+        m_pictureShown = ScaledToFit(m_background->GetSize(), m_layout.Scale(), display);
+    wxSize size = m_background ? m_pictureShown : display;
     size.IncTo(m_topSizer->GetMinSize());
     // Centred on the screen; a window larger than the screen keeps its top-left corner, where the first
     // buttons are, on it.
-    const wxPoint position(std::max(0, (display.x - size.x) / 2), std::max(0, (display.y - size.y) / 2));
+    const wxPoint position(screen.x + std::max(0, (display.x - size.x) / 2),
+                           screen.y + std::max(0, (display.y - size.y) / 2));
     m_placedSize = size;
     SetSize(wxRect(position, size));
-}
-
-wxSize MainWindow::PictureShownSize() const
-{
-    return ScaledToFit(m_background->GetSize(), m_layout.Scale(), wxGetDisplaySize());
 }
 
 void MainWindow::OnDPIChanged(wxDPIChangedEvent& event)
 {
     event.Skip();
-    m_layout.Apply(m_topSizer, ContentScale(*this));
-    PlaceWindow();
-    Layout();
-    Refresh();
+    // Moved to a monitor of another resolution: the system gives the window its own idea of a size after
+    // this event, so the new layout, centred on that monitor, comes after it.
+    CallAfter([this] {
+        m_layout.Apply(m_topSizer, ContentScale(*this));
+        PlaceWindow(wxDisplay(this).GetGeometry());
+        Layout();
+        Refresh();
+    });
 }
 
 void MainWindow::OnSize(wxSizeEvent& event)
@@ -245,7 +248,7 @@ void MainWindow::OnPaint(wxPaintEvent&)
     if (!m_background)
         return;
     const wxSize window = GetSize();
-    const wxSize picture = PictureShownSize();
+    const wxSize picture = m_pictureShown;
     m_background->Draw(dc, wxRect(wxPoint((window.x - picture.x) / 2, (window.y - picture.y) / 2), picture));
 }
 

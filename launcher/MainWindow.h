@@ -57,13 +57,14 @@ private:
     // The size the window was given, and how often it was given again after the toolkit changed it.
     wxSize m_placedSize = wxDefaultSize;
     int m_sizeRestores = 0;
-    // The layout and the picture at the screen's content scale.
+    // The layout and the picture at the screen's content scale; the picture's size on the screen.
     ScaledLayout m_layout;
+    wxSize m_pictureShown;
 
     // mars.jpg from the current folder, shrunk to fit the screen; null when there is none that decodes.
     static std::future<std::unique_ptr<BackgroundPicture>> StartLoadingBackground();
-    void PlaceWindow();
-    wxSize PictureShownSize() const;
+    // Sizes the window for its picture and centres it on the screen area.
+    void PlaceWindow(const wxRect& screen);
     void AddDemoButtons();
 
     wxDECLARE_EVENT_TABLE();
