@@ -44,15 +44,36 @@ void ScaledLayout::Apply(wxSizer* top, double scale)
         gaps.grid->SetVGap(Times(gaps.vertical, scale));
         gaps.grid->SetHGap(Times(gaps.horizontal, scale));
     }
-    for (wxWindow* control : m_controls)
+    if (scale == 1)
     {
-        if (scale == 1)
-        {
+        for (wxWindow* control : m_controls)
             control->SetMinSize(wxDefaultSize);
+        return;
+    }
+    const std::vector<wxSize> designed = DesignedSizes(m_controls, scale);
+    for (std::size_t i = 0; i < m_controls.size(); ++i)
+        m_controls[i]->SetMinSize(wxSize(Times(designed[i].x, scale), Times(designed[i].y, scale)));
+    // At a fractional scale each height rounds on its own; a column's gaps take up what that adds, so the
+    // column keeps its scaled height and stays centred where it should be.
+    for (const Gaps& gaps : m_gaps)
+    {
+        const wxSizerItemList& items = gaps.grid->GetChildren();
+        if (gaps.grid->GetCols() != 1 || items.size() < 2)
             continue;
+        double height = double(gaps.vertical) * (items.size() - 1);
+        int rounded = 0;
+        bool controls = true;
+        for (wxSizerItem* item : items)
+        {
+            const auto found = std::find(m_controls.begin(), m_controls.end(), item->GetWindow());
+            controls = controls && found != m_controls.end();
+            if (!controls)
+                break;
+            height += designed[std::size_t(found - m_controls.begin())].y;
+            rounded += (*found)->GetMinSize().y;
         }
-        const wxSize designed = DesignedSize(*control, scale);
-        control->SetMinSize(wxSize(Times(designed.x, scale), Times(designed.y, scale)));
+        if (controls)
+            gaps.grid->SetVGap(std::max(0, int(std::lround((height * scale - rounded) / (items.size() - 1)))));
     }
 }
 

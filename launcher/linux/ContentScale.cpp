@@ -19,27 +19,32 @@ double ContentScale(const wxWindow&)
     return std::round(resolution / 96 * 1000) / 1000;
 }
 
-// A raised resolution enlarges only the text of GTK's controls, not their padding: the control is
-// measured by a twin with its text at the size it has at 96 dots per inch. GTK restyles a widget that it
-// has measured only at its next frame, so the twin is new; and made here, since the toolkit would round
-// the twin's font to whole points.
-wxSize DesignedSize(wxWindow& control, double scale)
+// A raised resolution enlarges only the text of GTK's buttons, not their padding: each button is measured
+// by a twin with its text at the size it has at 96 dots per inch. GTK restyles a widget that it has
+// measured only at its next frame, so the twin is new; and made here, since the toolkit would round the
+// twin's font to whole points.
+std::vector<wxSize> DesignedSizes(const std::vector<wxWindow*>& buttons, double scale)
 {
-    GtkWidget* twin = gtk_button_new_with_label(wxControl::RemoveMnemonics(control.GetLabel()).utf8_str());
-    g_object_ref_sink(twin);
-    // A hidden widget asks for no room.
-    gtk_widget_show(twin);
-    char points[G_ASCII_DTOSTR_BUF_SIZE];
-    g_ascii_dtostr(points, sizeof points, control.GetFont().GetFractionalPointSize() / scale);
-    const std::string rule = std::string("* { font-size: ") + points + "pt; }";
-    GtkCssProvider* style = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(style, rule.c_str(), -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(twin), GTK_STYLE_PROVIDER(style),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    GtkRequisition size;
-    gtk_widget_get_preferred_size(twin, nullptr, &size);
-    g_object_unref(style);
-    gtk_widget_destroy(twin);
-    g_object_unref(twin);
-    return wxSize(size.width, size.height);
+    std::vector<wxSize> sizes;
+    for (wxWindow* button : buttons)
+    {
+        GtkWidget* twin = gtk_button_new_with_label(wxControl::RemoveMnemonics(button->GetLabel()).utf8_str());
+        g_object_ref_sink(twin);
+        // A hidden widget asks for no room.
+        gtk_widget_show(twin);
+        char points[G_ASCII_DTOSTR_BUF_SIZE];
+        g_ascii_dtostr(points, sizeof points, button->GetFont().GetFractionalPointSize() / scale);
+        const std::string rule = std::string("* { font-size: ") + points + "pt; }";
+        GtkCssProvider* style = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(style, rule.c_str(), -1, nullptr);
+        gtk_style_context_add_provider(gtk_widget_get_style_context(twin), GTK_STYLE_PROVIDER(style),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        GtkRequisition size;
+        gtk_widget_get_preferred_size(twin, nullptr, &size);
+        g_object_unref(style);
+        gtk_widget_destroy(twin);
+        g_object_unref(twin);
+        sizes.emplace_back(size.width, size.height);
+    }
+    return sizes;
 }
