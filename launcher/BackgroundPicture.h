@@ -20,8 +20,8 @@ public:
     ~BackgroundPicture();
 
     wxSize GetSize() const;
-    // Draws the picture with its top-left corner at (x, y).
-    void Draw(wxDC& dc, int x, int y) const;
+    // Draws the picture over area, smoothly scaled where the area's size is not the picture's.
+    void Draw(wxDC& dc, const wxRect& area) const;
 
     class Store;
 

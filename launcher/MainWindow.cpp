@@ -3,6 +3,7 @@
 #include "AuthorFile.h"
 #include "BackgroundPicture.h"
 #include "CommandIds.h"
+#include "ContentScale.h"
 #include "DemoFinder.h"
 #include "DesktopOpener.h"
 #include "InputFocus.h"
@@ -13,6 +14,7 @@
 #include "TextWindow.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 
@@ -74,6 +76,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_PAINT(MainWindow::OnPaint)
     EVT_CHAR(MainWindow::OnChar)
     EVT_SIZE(MainWindow::OnSize)
+    EVT_DPI_CHANGED(MainWindow::OnDPIChanged)
     EVT_BUTTON(ID_OVERVIEW, MainWindow::OnCommand)
     EVT_BUTTON(ID_USERS_MANUAL, MainWindow::OnCommand)
     EVT_BUTTON(ID_BROCHURE, MainWindow::OnCommand)
@@ -130,10 +133,11 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title,
         ++m_buttonCount;
     }
     AddDemoButtons();
+    m_layout.Apply(m_topSizer, ContentScale(*this));
 
     SetAutoLayout(true);
     SetSizer(m_topSizer);
-    PlaceWindow();
+    PlaceWindow(wxRect(wxGetDisplaySize()));
     Layout();
     Show(true);
 }
@@ -190,18 +194,34 @@ std::future<std::unique_ptr<BackgroundPicture>> MainWindow::StartLoadingBackgrou
     return BackgroundPicture::StartLoading("mars.jpg", wxGetDisplaySize());
 }
 
-void MainWindow::PlaceWindow()
+void MainWindow::PlaceWindow(const wxRect& screen)
 {
     // No window manager is asked for full-screen mode: the window itself takes the picture's size, or
     // covers the screen without one, and is never smaller than its buttons need.
-    const wxSize display = wxGetDisplaySize();
-    wxSize size = m_background ? m_background->GetSize() : display;
+    const wxSize display = screen.GetSize();
+    if (m_background)
+        m_pictureShown = ScaledToFit(m_background->GetSize(), m_layout.Scale(), display);
+    wxSize size = m_background ? m_pictureShown : display;
     size.IncTo(m_topSizer->GetMinSize());
     // Centred on the screen; a window larger than the screen keeps its top-left corner, where the first
     // buttons are, on it.
-    const wxPoint position(std::max(0, (display.x - size.x) / 2), std::max(0, (display.y - size.y) / 2));
+    const wxPoint position(screen.x + std::max(0, (display.x - size.x) / 2),
+                           screen.y + std::max(0, (display.y - size.y) / 2));
     m_placedSize = size;
     SetSize(wxRect(position, size));
+}
+
+void MainWindow::OnDPIChanged(wxDPIChangedEvent& event)
+{
+    event.Skip();
+    // Moved to a monitor of another resolution: the system gives the window its own idea of a size after
+    // this event, so the new layout, centred on that monitor, comes after it.
+    CallAfter([this] {
+        m_layout.Apply(m_topSizer, ContentScale(*this));
+        PlaceWindow(wxDisplay(this).GetGeometry());
+        Layout();
+        Refresh();
+    });
 }
 
 void MainWindow::OnSize(wxSizeEvent& event)
@@ -252,8 +272,8 @@ void MainWindow::OnPaint(wxPaintEvent&)
     if (!m_background)
         return;
     const wxSize window = GetSize();
-    const wxSize picture = m_background->GetSize();
-    m_background->Draw(dc, (window.x - picture.x) / 2, (window.y - picture.y) / 2);
+    const wxSize picture = m_pictureShown;
+    m_background->Draw(dc, wxRect(wxPoint((window.x - picture.x) / 2, (window.y - picture.y) / 2), picture));
 }
 
 void MainWindow::OnChar(wxKeyEvent& event)

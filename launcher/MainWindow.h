@@ -7,6 +7,7 @@
 
 #include "AuthorSettings.h"
 #include "BackgroundPicture.h"
+#include "ScaledLayout.h"
 
 #include <future>
 #include <memory>
@@ -36,6 +37,7 @@ public:
     void OnCharHook(wxKeyEvent& event);
     void OnCommand(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnDPIChanged(wxDPIChangedEvent& event);
 
     // Cleared by those windows when they close.
     TextWindow* m_textWindow;
@@ -58,10 +60,14 @@ private:
     int m_sizeRestores = 0;
     // Labels, documents and addresses of launcher.ini, where it sets them.
     AuthorSettings m_authorSettings;
+    // The layout and the picture at the screen's content scale; the picture's size on the screen.
+    ScaledLayout m_layout;
+    wxSize m_pictureShown;
 
     // mars.jpg from the current folder, shrunk to fit the screen; null when there is none that decodes.
     static std::future<std::unique_ptr<BackgroundPicture>> StartLoadingBackground();
-    void PlaceWindow();
+    // Sizes the window for its picture and centres it on the screen area.
+    void PlaceWindow(const wxRect& screen);
     void AddDemoButtons();
     // The file's document or address for a command button's slot, else the built-in one.
     wxString Document(int slot, const char* pattern, const wxString& base) const;

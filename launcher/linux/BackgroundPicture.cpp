@@ -66,6 +66,8 @@ public:
 
     ~Store() override
     {
+        if (m_scaled)
+            cairo_surface_destroy(m_scaled);
         if (m_surface)
             cairo_surface_destroy(m_surface);
         if (m_connection)
@@ -149,6 +151,30 @@ public:
         return m_surface;
     }
 
+    // The picture at another size, scaled once where the picture is kept and reused by later paints.
+    cairo_surface_t* Scaled(const wxSize& size)
+    {
+        if (m_scaled && m_scaledSize == size)
+            return m_scaled;
+        if (m_scaled)
+            cairo_surface_destroy(m_scaled);
+        m_scaled = nullptr;
+        cairo_surface_t* source = Surface();
+        if (!source || size.x <= 0 || size.y <= 0)
+            return nullptr;
+        m_scaledSize = size;
+        m_scaled = cairo_surface_create_similar(source, CAIRO_CONTENT_COLOR, size.x, size.y);
+        cairo_t* cr = cairo_create(m_scaled);
+        cairo_scale(cr, double(size.x) / m_size.x, double(size.y) / m_size.y);
+        cairo_set_source_surface(cr, source, 0, 0);
+        // Edge pixels repeat outward, so that the filter does not fade the borders towards black.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return m_scaled;
+    }
+
     wxSize m_size;
 
 private:
@@ -178,6 +204,8 @@ private:
     xcb_pixmap_t m_pixmap = 0;
     xcb_gcontext_t m_gc = 0;
     cairo_surface_t* m_surface = nullptr;
+    cairo_surface_t* m_scaled = nullptr;
+    wxSize m_scaledSize;
     std::vector<std::uint32_t> m_band;
 };
 
@@ -213,15 +241,20 @@ wxSize BackgroundPicture::GetSize() const
     return m_store->m_size;
 }
 
-void BackgroundPicture::Draw(wxDC& dc, int x, int y) const
+void BackgroundPicture::Draw(wxDC& dc, const wxRect& area) const
 {
     wxGraphicsContext* context = dc.GetGraphicsContext();
     cairo_t* cr = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
     if (!cr)
         return;
+    cairo_surface_t* surface = m_store->Surface();
+    if (area.GetSize() != m_store->m_size)
+        surface = m_store->Scaled(area.GetSize());
+    if (!surface)
+        return;
     cairo_save(cr);
-    cairo_set_source_surface(cr, m_store->Surface(), x, y);
-    cairo_rectangle(cr, x, y, m_store->m_size.x, m_store->m_size.y);
+    cairo_set_source_surface(cr, surface, area.x, area.y);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_fill(cr);
     cairo_restore(cr);
 }

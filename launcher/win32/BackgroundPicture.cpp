@@ -30,6 +30,7 @@ public:
     }
 
     wxBitmap m_bitmap;
+    wxBitmap m_scaled;
 
 private:
     wxImage m_image;
@@ -58,7 +59,18 @@ wxSize BackgroundPicture::GetSize() const
     return m_store->m_bitmap.GetSize();
 }
 
-void BackgroundPicture::Draw(wxDC& dc, int x, int y) const
+void BackgroundPicture::Draw(wxDC& dc, const wxRect& area) const
 {
-    dc.DrawBitmap(m_store->m_bitmap, x, y, false);
+    if (area.GetSize() == m_store->m_bitmap.GetSize())
+    {
+        dc.DrawBitmap(m_store->m_bitmap, area.GetPosition(), false);
+        return;
+    }
+    // Scaled once for each new size, smoothly, and kept for later paints.
+    if ((!m_store->m_scaled.IsOk() || m_store->m_scaled.GetSize() != area.GetSize()) && area.width > 0 &&
+        area.height > 0)
+        m_store->m_scaled =
+            wxBitmap(m_store->m_bitmap.ConvertToImage().Scale(area.width, area.height, wxIMAGE_QUALITY_HIGH));
+    if (m_store->m_scaled.IsOk())
+        dc.DrawBitmap(m_store->m_scaled, area.GetPosition(), false);
 }

@@ -149,8 +149,9 @@ class Launcher:
     WINDOW_CLASS = "sglauncher"
     TIMEOUT = 15.0
 
-    def __init__(self, cd, accessible=False):
+    def __init__(self, cd, accessible=False, extra_env=None):
         env = self.environment(cd)
+        env.update(extra_env or {})
         if accessible:
             env.pop("NO_AT_BRIDGE", None)
         else:

@@ -26,3 +26,9 @@ foreach(case MainWindowTest SecondaryWindowTest OpenerTest DemoNamesTest AuthorF
   set_tests_properties(launcher_windows_${case} PROPERTIES
     ENVIRONMENT "${environment}" LABELS launcher RESOURCE_LOCK wine_display TIMEOUT 600)
 endforeach()
+
+# High-density screens: a copy of the run's prefix with the system's resolution raised, on a display of its
+# own, so it takes nothing from the tests above.
+add_test(NAME launcher_windows_scale
+  COMMAND /usr/bin/python3 -W ignore ${CMAKE_CURRENT_SOURCE_DIR}/win32/test_windows_scale.py)
+set_tests_properties(launcher_windows_scale PROPERTIES ENVIRONMENT "${environment}" LABELS launcher TIMEOUT 600)
