@@ -1,5 +1,6 @@
 // launcher.ini in the program folder: labels, documents and addresses per language, reaching the
 // buttons and the opener; a broken file costs only what it breaks.
+#include "CommandLabels.h"
 #include "OpenMainWindow.h"
 #include "TextWindow.h"
 
@@ -14,15 +15,7 @@
 
 namespace
 {
-const std::vector<std::string> builtIn = {"Overview",
-                                          "Starglass Mars Users Manual",
-                                          "Lumenweft Brochure",
-                                          "Lumenweft Technology Description",
-                                          "Check Your System Configuration",
-                                          "Report Your Experience",
-                                          "Go To Quillmark Web Site",
-                                          "Buy full-featured Starglass Mars",
-                                          "Exit"};
+const std::vector<std::string>& builtIn = CommandLabels();
 
 // The language variables for one scope; unset ones stay unset.
 class Language

@@ -1,5 +1,6 @@
 #include "AppButton.h"
 #include "BackgroundPicture.h"
+#include "CommandLabels.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
 
@@ -34,15 +35,7 @@ TEST(MainWindowTest, NineCommandButtonsWithTheirLabelsAndIdsInSlotOrder)
 {
     ScratchCd cd;
     OpenMainWindow window;
-    const char* const labels[] = {"Overview",
-                                  "Starglass Mars Users Manual",
-                                  "Lumenweft Brochure",
-                                  "Lumenweft Technology Description",
-                                  "Check Your System Configuration",
-                                  "Report Your Experience",
-                                  "Go To Quillmark Web Site",
-                                  "Buy full-featured Starglass Mars",
-                                  "Exit"};
+    const std::vector<std::string>& labels = CommandLabels();
     ASSERT_EQ(window->m_buttonCount, 9);
     int previousTop = -1;
     for (int slot = 0; slot < 9; ++slot)
