@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "Diagnostics.h"
 #include "GlEntryPoints.h"
@@ -141,16 +142,48 @@ void SetCurrentWindow(LayerWindow* window)
     if (layer.glDebug) QueueWork(window, DebugWork);
 }
 
+namespace {
+
+// Takes a window and its subwindows out of the layer's reach, children first: out of the table,
+// the work list, the lookup cache and the current window. The system's destruction sends messages
+// (deactivation, focus loss) to the dying windows at once; they then find no window, and no
+// callback can see or select one of them.
+void DetachLayerWindow(LayerWindow* window, std::vector<LayerWindow*>& dying)
+{
+    LayerState& layer = Layer();
+    Platform& platform = LayerPlatform();
+    for (LayerWindow* child = window->firstChild; child;) {
+        LayerWindow* next = child->nextSibling;
+        DetachLayerWindow(child, dying);
+        child = next;
+    }
+    window->firstChild = nullptr;
+
+    // Some drivers read the drawable while unbinding or deleting the context bound to it, so the
+    // binding goes first, then the context, then the window.
+    const bool wasCurrent = window == layer.currentWindow;
+    if (wasCurrent) layer.currentWindow = nullptr;
+    if (wasCurrent || platform.CurrentContext() == window->renderingContext ||
+        platform.CurrentDeviceContext() == window->deviceContext) {
+        platform.MakeCurrent(0, nullptr);
+    }
+    layer.windowTable[window->number] = nullptr;
+    for (LayerWindow** link = &layer.workList; *link; link = &(*link)->nextInWorkList) {
+        if (*link == window) {
+            *link = window->nextInWorkList;
+            break;
+        }
+    }
+    if (layer.lookupCache == window) layer.lookupCache = nullptr;
+    dying.push_back(window);
+}
+
+}  // namespace
+
 void DestroyLayerWindow(LayerWindow* window, LayerWindow* initialWindow)
 {
     LayerState& layer = Layer();
     Platform& platform = LayerPlatform();
-
-    for (LayerWindow* child = window->firstChild; child;) {
-        LayerWindow* next = child->nextSibling;
-        DestroyLayerWindow(child, initialWindow);
-        child = next;
-    }
 
     LayerWindow* parent = window->parent;
     if (parent && parent == initialWindow->parent) {
@@ -161,34 +194,21 @@ void DestroyLayerWindow(LayerWindow* window, LayerWindow* initialWindow)
             }
         }
     }
+    std::vector<LayerWindow*> dying;
+    DetachLayerWindow(window, dying);
 
-    // Some drivers read the drawable while unbinding or deleting the context bound to it, so the
-    // binding goes first, then the context, then the window.
-    const bool wasCurrent = window == layer.currentWindow;
-    if (wasCurrent) layer.currentWindow = nullptr;
-    if (wasCurrent || platform.CurrentContext() == window->renderingContext ||
-        platform.CurrentDeviceContext() == window->deviceContext) {
-        platform.MakeCurrent(0, nullptr);
-    }
-    if (window->renderingContext == layer.sharedContext) {
-        layer.sharedContext = nullptr;
-        layer.sharedContextGone = true;
-    }
-    platform.DeleteContext(window->renderingContext);
-    platform.DestroyNativeWindow(window->window, window->deviceContext);
-    if (window->palette) ReleasePalette(window->palette);
-
-    layer.windowTable[window->number] = nullptr;
-    for (LayerWindow** link = &layer.workList; *link; link = &(*link)->nextInWorkList) {
-        if (*link == window) {
-            *link = window->nextInWorkList;
-            break;
+    for (LayerWindow* gone : dying) {
+        if (gone->renderingContext == layer.sharedContext) {
+            layer.sharedContext = nullptr;
+            layer.sharedContextGone = true;
         }
+        platform.DeleteContext(gone->renderingContext);
+        platform.DestroyNativeWindow(gone->window, gone->deviceContext);
+        if (gone->palette) ReleasePalette(gone->palette);
+        if (gone->pixelFormatOwned) std::free(gone->pixelFormat);
+        if (gone == layer.gameModeWindow) CloseDownGameMode();
+        delete gone;
     }
-    if (layer.lookupCache == window) layer.lookupCache = nullptr;
-    if (window->pixelFormatOwned) std::free(window->pixelFormat);
-    if (window == layer.gameModeWindow) CloseDownGameMode();
-    delete window;
 }
 
 LayerWindow* WindowRef::Get() const

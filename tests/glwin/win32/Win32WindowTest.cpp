@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <glwin/glwin.h>
 
 #include "../ChildProcess.h"
 #include "LayerState.h"
+#include "MainLoop.h"
 
 #include <windows.h>
 
@@ -70,6 +72,58 @@ TEST(Win32Windows, ShareContextOneSharesDisplayListsWithTheFirstContext)
         EXPECT_EQ(result.status, 0) << flag;
         EXPECT_EQ(result.notes, flag == 1 ? "sees the first context's list 1\n" : "sees the first context's list 0\n");
     }
+}
+
+// The system's destruction of an active window with a focused subwindow deactivates it and moves the
+// focus at once. Callbacks that select their window and, on losing the focus, destroy it, must not be
+// told of a dying window; afterwards the current window is none or a live one.
+std::string g_during;
+bool g_destroying = false;
+
+void Told(const char* what, int n, int state)
+{
+    if (g_destroying) g_during += std::string(what) + "(" + std::to_string(n) + ", " + std::to_string(state) + ") ";
+}
+
+TEST(Win32Windows, DestroyingAnActiveWindowWithSubwindowsTellsNoCallbackOfThem)
+{
+    ChildResult result = RunChild([] {
+        const auto entry = [](int n, int state) {
+            Told("entry", n, state);
+            glutSetWindow(n);
+            if (state == GLUT_LEFT && g_destroying) glutDestroyWindow(n);
+        };
+        const auto status = [](int n, int state) { Told("status", n, state); };
+        const int top = glutCreateWindow("top");
+        glutDisplayFunc([](int) {});
+        glutEntryFunc(entry);
+        glutWindowStatusFunc(status);
+        const int sub = glutCreateSubWindow(top, 10, 10, 50, 50);
+        glutDisplayFunc([](int) {});
+        glutEntryFunc(entry);
+        glutWindowStatusFunc(status);
+        const ULONGLONG end = GetTickCount64() + 20000;
+        while (!IsWindowVisible(Handle(sub)) && GetTickCount64() < end) MainLoopTurn(10);
+        SetForegroundWindow(Handle(top));
+        SetFocus(Handle(sub));
+        for (int i = 0; i < 20; ++i) MainLoopTurn(0);
+        Note("active %d, focus on the subwindow %d", GetActiveWindow() == Handle(top), GetFocus() == Handle(sub));
+
+        g_destroying = true;
+        glutDestroyWindow(top);
+        g_destroying = false;
+        for (int i = 0; i < 20; ++i) MainLoopTurn(0);
+        Note("told during destruction: [%s]", g_during.c_str());
+        const int current = glutGetWindow();
+        Note("current window none or live %d",
+             current == 0 || (current <= Layer().windowTableSize && Layer().windowTable[current - 1] != nullptr));
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.notes,
+              "active 1, focus on the subwindow 1\n"
+              "told during destruction: []\n"
+              "current window none or live 1\n");
 }
 
 }  // namespace
