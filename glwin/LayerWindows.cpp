@@ -36,6 +36,16 @@ LayerWindow* WindowByNumber(int number)
     return layer.windowTable[number - 1];
 }
 
+// Gives back what a creation that fails has made so far. A host may carry on past the fatal
+// error (the report turns it into an exception and tries again later), so nothing may stay behind.
+void AbandonWindow(LayerWindow* window)
+{
+    if (window->palette) ReleasePalette(window->palette);
+    if (window->window) LayerPlatform().DestroyNativeWindow(window->window, window->deviceContext);
+    std::free(window->pixelFormat);
+    delete window;
+}
+
 }  // namespace
 
 void OpenDisplayConnection(const char* /*displayName*/)
@@ -75,13 +85,19 @@ LayerWindow* CreateLayerWindow(LayerWindow* parent, int x, int y, int width, int
     if (y < 0) y = 0;
 
     window->pixelFormat = ChooseWindowPixelFormat(platform, layer.displayMode, window);
-    if (!window->pixelFormat) ReportFatalError("pixel format with necessary capabilities not found.");
+    if (!window->pixelFormat) {
+        AbandonWindow(window);
+        ReportFatalError("pixel format with necessary capabilities not found.");
+    }
     window->pixelFormatOwned = true;
 
     const NativeWindow parentHandle = parent ? parent->window : layer.rootWindow;
     window->window = platform.CreateNativeWindow(parentHandle, x, y, width, height, kind,
                                                  window->pixelFormatIndex, &window->deviceContext);
-    if (!window->window) ReportFatalError("SetPixelFormat failed during window create.");
+    if (!window->window) {
+        AbandonWindow(window);
+        ReportFatalError("SetPixelFormat failed during window create.");
+    }
 
     if ((window->pixelFormat->dwFlags & PFD_NEED_PALETTE) ||
         window->pixelFormat->iPixelType == PFD_TYPE_COLORINDEX) {
@@ -93,7 +109,10 @@ LayerWindow* CreateLayerWindow(LayerWindow* parent, int x, int y, int width, int
 
     RenderingContext share = (layer.shareListsRequested == 1) ? layer.sharedContext : nullptr;
     window->renderingContext = platform.CreateContext(window->pixelFormatIndex, share);
-    if (!window->renderingContext) ReportFatalError("failed to create OpenGL rendering context.");
+    if (!window->renderingContext) {
+        AbandonWindow(window);
+        ReportFatalError("failed to create OpenGL rendering context.");
+    }
     window->renderContext = window->renderingContext;
     if (!layer.sharedContext && !layer.sharedContextGone) layer.sharedContext = window->renderingContext;
 
