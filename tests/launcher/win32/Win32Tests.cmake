@@ -26,3 +26,9 @@ foreach(case MainWindowTest SecondaryWindowTest OpenerTest DemoNamesTest)
   set_tests_properties(launcher_windows_${case} PROPERTIES
     ENVIRONMENT "${environment}" LABELS launcher RESOURCE_LOCK wine_display TIMEOUT 600)
 endforeach()
+
+# The wait for a started program, on the system's own process handles.
+add_executable(launcher_wait_tests win32/ProcessWaitTest.cpp)
+target_link_libraries(launcher_wait_tests PRIVATE launcher_core GTest::gtest)
+add_test(NAME launcher_wait_tests COMMAND launcher_wait_tests)
+set_tests_properties(launcher_wait_tests PROPERTIES LABELS launcher TIMEOUT 120)
