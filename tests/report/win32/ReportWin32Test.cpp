@@ -1,15 +1,37 @@
-// The report on the system's own calls under Wine: graphics that cannot be had.
+// The report on the system's own calls under Wine: its aggregates built side by side, and graphics
+// that cannot be had.
+#include "FakeGraphicsSource.h"
 #include "LayerGraphicsSource.h"
+#include "SystemReport.h"
 
 #include "LayerState.h"
 #include "win32/Win32Platform.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
 {
+// The aggregates of every section are built on threads of their own, each measuring the processor
+// speed at raised priority; however their raises and restores interleave, the process is back at
+// its own priority class afterwards.
+TEST(ReportOnWindows, AggregatesBuiltSideBySideGiveThePriorityClassBack)
+{
+    ASSERT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
+    char all[] = "-OPMHSR";
+    char* vector[] = {all};
+    for (int round = 1; round <= 4; ++round)
+    {
+        int windows = 0;
+        SystemReport report(std::make_unique<FakeGraphicsSource>("renderer", "", &windows));
+        report.Prepare(1, vector);
+        ASSERT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS))
+            << "after round " << round;
+    }
+}
+
 BOOL CALLBACK CountWindow(HWND, LPARAM count)
 {
     ++*reinterpret_cast<int*>(count);
