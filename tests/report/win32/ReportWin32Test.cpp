@@ -2,6 +2,8 @@
 // that cannot be had.
 #include "FakeGraphicsSource.h"
 #include "LayerGraphicsSource.h"
+#include "FakeMachine.h"
+#include "ScopedSysInfoSources.h"
 #include "SystemReport.h"
 
 #include "LayerState.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -30,6 +33,34 @@ TEST(ReportOnWindows, AggregatesBuiltSideBySideGiveThePriorityClassBack)
         ASSERT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS))
             << "after round " << round;
     }
+}
+
+// The system's ANSI calls answer in its ANSI code page: a host name in Cyrillic or Japanese shows as
+// its own characters. The test runs under a Russian and a Japanese locale, whose code page it is told.
+// (Wine cannot be given such a host name: it decodes the host's own name in the wrong code page.)
+TEST(ReportCodePages, AnsiTextsShowAsTheirCharacters)
+{
+    const char* expected = std::getenv("SG_CODE_PAGE");
+    if (expected == nullptr)
+        GTEST_SKIP() << "run by code_page_test.py, which sets the locale";
+    ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+    const std::wstring name = GetACP() == 932 ? L"\u706b\u661f-2" : L"\u043c\u0430\u0440\u0441-1";
+    char bytes[64] = {};
+    ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr), 0);
+    FakeMachine machine;
+    machine.sockets.hostName = bytes;
+    const ScopedSysInfoSources installed(machine.Sources());
+    int windows = 0;
+    SystemReport report(std::make_unique<FakeGraphicsSource>("renderer", "", &windows));
+    char option[] = "-S";
+    char* vector[] = {option};
+    wxArrayString lines;
+    report.Run(1, vector, lines);
+    wxString domain;
+    for (const wxString& line : lines)
+        if (line.StartsWith("Domain Name:"))
+            domain = line;
+    EXPECT_EQ(domain.ToStdWstring(), L"Domain Name:   " + name + L"\n");
 }
 
 BOOL CALLBACK CountWindow(HWND, LPARAM count)
