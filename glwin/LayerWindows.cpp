@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "Diagnostics.h"
 #include "GlEntryPoints.h"
@@ -33,6 +34,16 @@ LayerWindow* WindowByNumber(int number)
     LayerState& layer = Layer();
     if (number < 1 || number > layer.windowTableSize) return nullptr;
     return layer.windowTable[number - 1];
+}
+
+// Gives back what a creation that fails has made so far. A host may carry on past the fatal
+// error (the report turns it into an exception and tries again later), so nothing may stay behind.
+void AbandonWindow(LayerWindow* window)
+{
+    if (window->palette) ReleasePalette(window->palette);
+    if (window->window) LayerPlatform().DestroyNativeWindow(window->window, window->deviceContext);
+    std::free(window->pixelFormat);
+    delete window;
 }
 
 }  // namespace
@@ -78,13 +89,19 @@ LayerWindow* CreateLayerWindow(LayerWindow* parent, int x, int y, int width, int
     if (y < 0) y = 0;
 
     window->pixelFormat = ChooseWindowPixelFormat(platform, layer.displayMode, window);
-    if (!window->pixelFormat) ReportFatalError("pixel format with necessary capabilities not found.");
+    if (!window->pixelFormat) {
+        AbandonWindow(window);
+        ReportFatalError("pixel format with necessary capabilities not found.");
+    }
     window->pixelFormatOwned = true;
 
     const NativeWindow parentHandle = parent ? parent->window : layer.rootWindow;
     window->window = platform.CreateNativeWindow(parentHandle, x, y, width, height, kind,
                                                  window->pixelFormatIndex, &window->deviceContext);
-    if (!window->window) ReportFatalError("SetPixelFormat failed during window create.");
+    if (!window->window) {
+        AbandonWindow(window);
+        ReportFatalError("SetPixelFormat failed during window create.");
+    }
 
     if ((window->pixelFormat->dwFlags & PFD_NEED_PALETTE) ||
         window->pixelFormat->iPixelType == PFD_TYPE_COLORINDEX) {
@@ -96,7 +113,10 @@ LayerWindow* CreateLayerWindow(LayerWindow* parent, int x, int y, int width, int
 
     RenderingContext share = (layer.shareListsRequested == 1) ? layer.sharedContext : nullptr;
     window->renderingContext = platform.CreateContext(window->pixelFormatIndex, share);
-    if (!window->renderingContext) ReportFatalError("failed to create OpenGL rendering context.");
+    if (!window->renderingContext) {
+        AbandonWindow(window);
+        ReportFatalError("failed to create OpenGL rendering context.");
+    }
     window->renderContext = window->renderingContext;
     if (!layer.sharedContext && !layer.sharedContextGone) layer.sharedContext = window->renderingContext;
 
@@ -145,16 +165,48 @@ void SetCurrentWindow(LayerWindow* window)
     if (layer.glDebug) QueueWork(window, DebugWork);
 }
 
+namespace {
+
+// Takes a window and its subwindows out of the layer's reach, children first: out of the table,
+// the work list, the lookup cache and the current window. The system's destruction sends messages
+// (deactivation, focus loss) to the dying windows at once; they then find no window, and no
+// callback can see or select one of them.
+void DetachLayerWindow(LayerWindow* window, std::vector<LayerWindow*>& dying)
+{
+    LayerState& layer = Layer();
+    Platform& platform = LayerPlatform();
+    for (LayerWindow* child = window->firstChild; child;) {
+        LayerWindow* next = child->nextSibling;
+        DetachLayerWindow(child, dying);
+        child = next;
+    }
+    window->firstChild = nullptr;
+
+    // Some drivers read the drawable while unbinding or deleting the context bound to it, so the
+    // binding goes first, then the context, then the window.
+    const bool wasCurrent = window == layer.currentWindow;
+    if (wasCurrent) layer.currentWindow = nullptr;
+    if (wasCurrent || platform.CurrentContext() == window->renderingContext ||
+        platform.CurrentDeviceContext() == window->deviceContext) {
+        platform.MakeCurrent(0, nullptr);
+    }
+    layer.windowTable[window->number] = nullptr;
+    for (LayerWindow** link = &layer.workList; *link; link = &(*link)->nextInWorkList) {
+        if (*link == window) {
+            *link = window->nextInWorkList;
+            break;
+        }
+    }
+    if (layer.lookupCache == window) layer.lookupCache = nullptr;
+    dying.push_back(window);
+}
+
+}  // namespace
+
 void DestroyLayerWindow(LayerWindow* window, LayerWindow* initialWindow)
 {
     LayerState& layer = Layer();
     Platform& platform = LayerPlatform();
-
-    for (LayerWindow* child = window->firstChild; child;) {
-        LayerWindow* next = child->nextSibling;
-        DestroyLayerWindow(child, initialWindow);
-        child = next;
-    }
 
     LayerWindow* parent = window->parent;
     if (parent && parent == initialWindow->parent) {
@@ -165,34 +217,21 @@ void DestroyLayerWindow(LayerWindow* window, LayerWindow* initialWindow)
             }
         }
     }
+    std::vector<LayerWindow*> dying;
+    DetachLayerWindow(window, dying);
 
-    // Some drivers read the drawable while unbinding or deleting the context bound to it, so the
-    // binding goes first, then the context, then the window.
-    const bool wasCurrent = window == layer.currentWindow;
-    if (wasCurrent) layer.currentWindow = nullptr;
-    if (wasCurrent || platform.CurrentContext() == window->renderingContext ||
-        platform.CurrentDeviceContext() == window->deviceContext) {
-        platform.MakeCurrent(0, nullptr);
-    }
-    if (window->renderingContext == layer.sharedContext) {
-        layer.sharedContext = nullptr;
-        layer.sharedContextGone = true;
-    }
-    platform.DeleteContext(window->renderingContext);
-    platform.DestroyNativeWindow(window->window, window->deviceContext);
-    if (window->palette) ReleasePalette(window->palette);
-
-    layer.windowTable[window->number] = nullptr;
-    for (LayerWindow** link = &layer.workList; *link; link = &(*link)->nextInWorkList) {
-        if (*link == window) {
-            *link = window->nextInWorkList;
-            break;
+    for (LayerWindow* gone : dying) {
+        if (gone->renderingContext == layer.sharedContext) {
+            layer.sharedContext = nullptr;
+            layer.sharedContextGone = true;
         }
+        platform.DeleteContext(gone->renderingContext);
+        platform.DestroyNativeWindow(gone->window, gone->deviceContext);
+        if (gone->palette) ReleasePalette(gone->palette);
+        if (gone->pixelFormatOwned) std::free(gone->pixelFormat);
+        if (gone == layer.gameModeWindow) CloseDownGameMode();
+        delete gone;
     }
-    if (layer.lookupCache == window) layer.lookupCache = nullptr;
-    if (window->pixelFormatOwned) std::free(window->pixelFormat);
-    if (window == layer.gameModeWindow) CloseDownGameMode();
-    delete window;
 }
 
 LayerWindow* WindowRef::Get() const

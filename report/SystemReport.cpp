@@ -3,6 +3,7 @@
 #include "GraphicsSource.h"
 #include "LayerGraphicsSource.h"
 #include "PlatformSourceSet.h"
+#include "ProbeText.h"
 #include "ReportOptions.h"
 #include "SysInfo.h"
 
@@ -15,14 +16,9 @@
 
 namespace
 {
-// Probe texts are narrow bytes, normally UTF-8; other bytes are kept as Latin-1 characters
-// rather than dropped.
 wxString ToWx(const char* text, size_t length)
 {
-    wxString converted = wxString::FromUTF8(text, length);
-    if (converted.empty() && length > 0)
-        converted = wxString(text, wxConvISO8859_1, length);
-    return converted;
+    return ProbeText(text, length);
 }
 
 wxString ToWx(const std::string& text)

@@ -29,6 +29,7 @@ public:
     virtual uint16_t GetSystemDefaultLangID() = 0;
     // Returns the length of the name, 0 on failure.
     virtual uint32_t VerLanguageName(uint16_t langId, std::string& name) = 0;
-    // Standard-time name; false when the time zone is invalid.
+    // Standard-time name, at most 31 bytes of whole characters; false when the time zone is
+    // invalid or its name cannot be converted.
     virtual bool GetTimeZoneStandardName(std::string& name) = 0;
 };

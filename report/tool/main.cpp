@@ -8,6 +8,7 @@
 #include "SysInfoSources.h"
 #include "SystemReport.h"
 #include "ToolOptions.h"
+#include "WriteText.h"
 
 #include <wx/init.h>
 
@@ -30,12 +31,6 @@ const char usage[] =
     "Letters may be combined (-OP) and written in either case. Graphics, the summary and\n"
     "the address need an X display with OpenGL; without it the other sections are printed,\n"
     "the summary and the address with an empty renderer, and the status is 1.\n";
-
-bool Write(const wxString& text)
-{
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    return std::fwrite(bytes.data(), 1, bytes.length(), stdout) == bytes.length();
-}
 }
 
 int main(int argc, char** argv)
@@ -99,11 +94,11 @@ int main(int argc, char** argv)
         const bool summary = ReportOptions::Parse(static_cast<int>(vector.size()), vector.data()).summary;
         const size_t summaryStart = summary && lines.GetCount() >= 6 ? lines.GetCount() - 6 : lines.GetCount();
         for (size_t i = 0; i < lines.GetCount(); ++i)
-            written = Write(i < summaryStart ? lines[i] : lines[i] + "\n") && written;
+            written = WriteText(i < summaryStart ? lines[i] : lines[i] + "\n") && written;
     }
     if (options.reportAddress)
     {
-        written = Write(ExperienceReportAddress(wxString::FromUTF8(SiteAddress), run) + "\n") && written;
+        written = WriteText(ExperienceReportAddress(wxString::FromUTF8(SiteAddress), run) + "\n") && written;
     }
     if (std::fflush(stdout) != 0 || !written)
     {

@@ -33,7 +33,9 @@ SysInfoSources SysInfoSources::Platform()
     return shared.Pointers();
 }
 
-// The Win32 calls the sources make are safe on several threads as they are.
+// Nothing to switch on. The process-wide settings the sources change are guarded where they are
+// changed: the priority class is raised and restored under one lock, and the drive queries set the
+// error mode of their own thread only.
 void PlatformSourceSet::EnableThreads() {}
 
 PlatformSourceSet::PlatformSourceSet() : m_own(std::make_unique<Own>()) {}

@@ -252,6 +252,68 @@ TEST_F(Win32Events, TimersFireThroughTheMainLoopInDeadlineOrder)
     glutIdleFunc([] {});
 }
 
+// Status and visibility come from WM_ACTIVATE alone, whose flag tells whether the window activated or
+// deactivated is minimised. (Wine sends none as it minimises a window.)
+TEST_F(Win32Events, MinimisingAndRestoringReachTheStatusAndVisibilityCallbacks)
+{
+    glutInitWindowPosition(500, 100);
+    const int other = glutCreateWindow("other");
+    glutDisplayFunc([](int) {});
+    ASSERT_TRUE(TurnUntil([other] { return IsWindowVisible(WindowHandle(other)) != FALSE; }));
+    const auto cycle = [other](const char* hidden, const char* shown) {
+        g_seen.clear();
+        // No window manager: a click activates the window.
+        const POINT at = ClientToScreenPoint(2, 20, 20);
+        SendMouse(MOUSEEVENTF_LEFTDOWN, at.x, at.y);
+        SendMouse(MOUSEEVENTF_LEFTUP, at.x, at.y);
+        ASSERT_TRUE(TurnUntil([] { return GetActiveWindow() == WindowHandle(2); }));
+        ShowWindow(WindowHandle(2), SW_MINIMIZE);
+        // Activated while minimised, as a click on its task-bar button does.
+        SetActiveWindow(WindowHandle(other));
+        SetActiveWindow(WindowHandle(2));
+        EXPECT_TRUE(TurnUntil([hidden] { return SeenLine(hidden); })) << SeenText();
+        // Restored, then left for the other window.
+        ShowWindow(WindowHandle(2), SW_RESTORE);
+        const POINT there = ClientToScreenPoint(other, 20, 20);
+        SendMouse(MOUSEEVENTF_LEFTDOWN, there.x, there.y);
+        SendMouse(MOUSEEVENTF_LEFTUP, there.x, there.y);
+        EXPECT_TRUE(TurnUntil([shown] { return SeenLine(shown); })) << SeenText();
+    };
+    cycle("status(2, 0)", "status(2, 1)");
+
+    glutSetWindow(2);
+    glutVisibilityFunc([](int n, int visible) { Seen("visibility(%d, %d)", n, visible); });
+    cycle("visibility(2, 0)", "visibility(2, 1)");
+    glutSetWindow(2);
+    glutWindowStatusFunc([](int n, int s) { Seen("status(%d, %d)", n, s); });
+    glutDestroyWindow(other);
+}
+
+// A modal menu loop dispatches messages but runs no turn of the layer's loop: the timer that
+// WM_ENTERMENULOOP sets keeps the layer's timers running through WM_TIMER.
+TEST_F(Win32Events, TimersRunThroughAMenuLoopOnceItHasBegun)
+{
+    const auto dispatchOnly = [](int milliseconds) {
+        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+        while (!SeenLine("timer(9)") && GetTickCount64() < end) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        }
+    };
+    glutIdleFunc(nullptr);
+    g_seen.clear();
+    glutTimerFunc(20, [](int v) { Seen("timer(%d)", v); }, 9);
+    dispatchOnly(300);
+    EXPECT_FALSE(SeenLine("timer(9)")) << "no turn of the layer's loop, no WM_TIMER: the timer waits";
+    SendMessageA(WindowHandle(2), WM_ENTERMENULOOP, FALSE, 0);
+    dispatchOnly(20000);
+    EXPECT_TRUE(SeenLine("timer(9)")) << SeenText();
+    // The menu loop is over.
+    KillTimer(WindowHandle(2), 1);
+    glutIdleFunc([] {});
+}
+
 TEST_F(Win32Events, MinMaxInfoFollowsTheScreen)
 {
     MINMAXINFO info{};

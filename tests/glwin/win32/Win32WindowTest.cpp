@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <glwin/glwin.h>
 
 #include "../ChildProcess.h"
 #include "LayerState.h"
+#include "MainLoop.h"
 
 #include <windows.h>
 
@@ -70,6 +72,140 @@ TEST(Win32Windows, ShareContextOneSharesDisplayListsWithTheFirstContext)
         EXPECT_EQ(result.status, 0) << flag;
         EXPECT_EQ(result.notes, flag == 1 ? "sees the first context's list 1\n" : "sees the first context's list 0\n");
     }
+}
+
+// The system's destruction of an active window with a focused subwindow deactivates it and moves the
+// focus at once. Callbacks that select their window and, on losing the focus, destroy it, must not be
+// told of a dying window; afterwards the current window is none or a live one.
+std::string g_during;
+bool g_destroying = false;
+
+void Told(const char* what, int n, int state)
+{
+    if (g_destroying) g_during += std::string(what) + "(" + std::to_string(n) + ", " + std::to_string(state) + ") ";
+}
+
+TEST(Win32Windows, DestroyingAnActiveWindowWithSubwindowsTellsNoCallbackOfThem)
+{
+    ChildResult result = RunChild([] {
+        const auto entry = [](int n, int state) {
+            Told("entry", n, state);
+            glutSetWindow(n);
+            if (state == GLUT_LEFT && g_destroying) glutDestroyWindow(n);
+        };
+        const auto status = [](int n, int state) { Told("status", n, state); };
+        const int top = glutCreateWindow("top");
+        glutDisplayFunc([](int) {});
+        glutEntryFunc(entry);
+        glutWindowStatusFunc(status);
+        const int sub = glutCreateSubWindow(top, 10, 10, 50, 50);
+        glutDisplayFunc([](int) {});
+        glutEntryFunc(entry);
+        glutWindowStatusFunc(status);
+        const ULONGLONG end = GetTickCount64() + 20000;
+        while (!IsWindowVisible(Handle(sub)) && GetTickCount64() < end) MainLoopTurn(10);
+        SetForegroundWindow(Handle(top));
+        SetFocus(Handle(sub));
+        for (int i = 0; i < 20; ++i) MainLoopTurn(0);
+        Note("active %d, focus on the subwindow %d", GetActiveWindow() == Handle(top), GetFocus() == Handle(sub));
+
+        g_destroying = true;
+        glutDestroyWindow(top);
+        g_destroying = false;
+        for (int i = 0; i < 20; ++i) MainLoopTurn(0);
+        Note("told during destruction: [%s]", g_during.c_str());
+        const int current = glutGetWindow();
+        Note("current window none or live %d",
+             current == 0 || (current <= Layer().windowTableSize && Layer().windowTable[current - 1] != nullptr));
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.notes,
+              "active 1, focus on the subwindow 1\n"
+              "told during destruction: []\n"
+              "current window none or live 1\n");
+}
+
+// Turns of the layer's loop until the condition holds, for at most 20 seconds.
+template <typename Condition>
+bool TurnUntil(Condition condition)
+{
+    const ULONGLONG end = GetTickCount64() + 20000;
+    while (!condition()) {
+        if (GetTickCount64() > end) return false;
+        MainLoopTurn(10);
+    }
+    return true;
+}
+
+void PressKey(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+
+// A click in the window's client area: with no window manager, that gives it the focus.
+void ClickInto(int number)
+{
+    RECT client;
+    GetClientRect(Handle(number), &client);
+    POINT at{client.right / 2, client.bottom / 2};
+    ClientToScreen(Handle(number), &at);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &input, sizeof input);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof input);
+}
+
+TEST(Win32Windows, KeysAreConsumedSoAltF4LeavesALayerWindowOpen)
+{
+    ChildResult result = RunChild([] {
+        const int window = glutCreateWindow("keys");
+        glutDisplayFunc([](int) {});
+        TurnUntil([window] { return IsWindowVisible(Handle(window)) != FALSE; });
+        ClickInto(window);
+        Note("focused %d", TurnUntil([window] { return GetFocus() == Handle(window); }));
+        // The thread's key state follows the key messages as they are taken from the queue: each press
+        // flips a key's toggle bit.
+        const SHORT f4 = GetKeyState(VK_F4) & 1;
+        PressKey(VK_MENU, false);
+        PressKey(VK_F4, false);
+        PressKey(VK_F4, true);
+        PressKey(VK_MENU, true);
+        Note("keys taken %d",
+             TurnUntil([f4] { return (GetKeyState(VK_F4) & 1) != f4 && GetKeyState(VK_MENU) >= 0; }));
+        // A close that the keys had asked for would have come by now.
+        for (int i = 0; i < 50; ++i) MainLoopTurn(5);
+        Note("still running, window %d", IsWindow(Handle(window)));
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.notes, "focused 1\nkeys taken 1\nstill running, window 1\n");
+}
+
+TEST(Win32Windows, IconicStartMinimisesTopLevelWindowsButNeverShowsTheShareContextWindow)
+{
+    ChildResult result = RunChild([] {
+        static char name[] = "iconic", option[] = "-iconic";
+        static char* argv[] = {name, option, nullptr};
+        int argc = 2;
+        glutInit(&argc, argv);
+        const int window = glutCreateWindow("iconic");
+        glutDisplayFunc([](int n) { Note("display(%d)", n); });
+        glutWindowStatusFunc([](int n, int status) { Note("status(%d, %d)", n, status); });
+        const bool iconic = TurnUntil([window] { return IsIconic(Handle(window)) != FALSE; });
+        for (int i = 0; i < 20; ++i) MainLoopTurn(5);
+        Note("argc %d, iconic %d, share-context window visible %d", argc, iconic, IsWindowVisible(Handle(1)));
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.notes, "argc 1, iconic 1, share-context window visible 0\n");
 }
 
 }  // namespace

@@ -32,3 +32,8 @@ endforeach()
 add_test(NAME launcher_windows_scale
   COMMAND /usr/bin/python3 -W ignore ${CMAKE_CURRENT_SOURCE_DIR}/win32/test_windows_scale.py)
 set_tests_properties(launcher_windows_scale PROPERTIES ENVIRONMENT "${environment}" LABELS launcher TIMEOUT 600)
+# The wait for a started program, on the system's own process handles.
+add_executable(launcher_wait_tests win32/ProcessWaitTest.cpp)
+target_link_libraries(launcher_wait_tests PRIVATE launcher_core GTest::gtest)
+add_test(NAME launcher_wait_tests COMMAND launcher_wait_tests)
+set_tests_properties(launcher_wait_tests PROPERTIES LABELS launcher TIMEOUT 120)

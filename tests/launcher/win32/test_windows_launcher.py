@@ -354,6 +354,20 @@ class DemoNamesTest(LauncherCase):
                 self.assertEqual((first, count, state), (".\\" + name, "1", "hidden"))
         self.assertCountEqual([r[0].replace("\\", "/").rsplit("/", 1)[-1] for r in self.ran()], self.NAMES)
 
+    def test_a_file_that_is_no_program_brings_the_launcher_back_and_runs_nothing(self):
+        self.add_demo("demo_mars.exe")
+        with open(os.path.join(self.cd.program, "demo_notes.txt"), "w") as f:
+            f.write("not a program\n")
+        self.start()
+        watch = Watch()
+        drive("click", "hidden", PAD + "Notes Demo" + PAD)
+        self.assertEqual(watch.changes(), ["0", "1"])
+        self.wait_visible("hidden")
+        # Neither the stand-in demo nor the document opener was started in its place.
+        self.assertEqual(self.ran(), [])
+        self.assertEqual(self.cd.records(), [])
+        self.assertIsNone(self.launcher.process.poll())
+
 
 THREE_LANGUAGES = ("[Labels]\nOverview = Read me\nUsersManual = Manual\nExit = Quit\n"
                    "[Labels.de]\nOverview = Lies mich\nExit = Beenden\n"

@@ -28,7 +28,8 @@ class AllSections(ReportText, unittest.TestCase):
     def setUpClass(cls):
         status, out, err = run("-A", "-R")
         assert status == 0, err
-        cls.text = out.decode("cp1252")
+        # Redirected, the tool writes UTF-8 whatever the code page.
+        cls.text = out.decode("utf-8")
 
     def test_sections_in_order(self):
         titles = ["OS INFORMATION", "PROCESSOR INFORMATION", "PROCESSOR FEATURES", "GRAPHICS INFORMATION",
