@@ -178,6 +178,7 @@ ChildResult RunChild(const std::function<void()>& body)
     std::fflush(nullptr);
     const BOOL started = CreateProcessA(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                         &startup, &process);
+    const DWORD startError = started ? 0 : GetLastError();
     SetEnvironmentVariableA(ChildVariable, nullptr);
     CloseHandle(err);
     CloseHandle(out);
@@ -197,6 +198,9 @@ ChildResult RunChild(const std::function<void()>& body)
         // The run-time library's abort ends the process with status 3.
         result.exited = code != 3;
         result.status = result.exited ? static_cast<int>(code) : SIGABRT;
+    } else {
+        // Said at once: the results of a child that never ran would only show as missing output.
+        ADD_FAILURE() << "the child could not be started: system error " << startError;
     }
     result.notes = ReadFile(notesPath);
     // The error stream is a text stream: its line ends are CR LF on this platform.
