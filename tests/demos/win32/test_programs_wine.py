@@ -62,7 +62,7 @@ def program_window(process, program, timeout=60):
     """The shown X window of a Windows program (Wine names its class after the program file)."""
     def find():
         if process.poll() is not None:
-            raise AssertionError("the program ended early: " + process.stderr.read())
+            raise AssertionError("the program ended early (status %d): %s" % (process.returncode, process.stderr.read()))
         found = demo.x("xdotool", "search", "--onlyvisible", "--class", program + ".exe").split()
         return found[0] if found else None
     return demo.wait_for(find, timeout, "a shown window of " + program)
