@@ -75,7 +75,6 @@ wxString DocumentPath(const char* pattern, const wxString& base)
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_PAINT(MainWindow::OnPaint)
     EVT_CHAR(MainWindow::OnChar)
-    EVT_SIZE(MainWindow::OnSize)
     EVT_DPI_CHANGED(MainWindow::OnDPIChanged)
     EVT_BUTTON(ID_OVERVIEW, MainWindow::OnCommand)
     EVT_BUTTON(ID_USERS_MANUAL, MainWindow::OnCommand)
@@ -100,6 +99,7 @@ MainWindow::MainWindow(wxWindow* parent, const wxString& title,
       m_buttons(),
       m_background(nullptr),
       m_shown(false),
+      m_keptSize(this, KeptSize::ClientArea),
       m_authorSettings(LoadAuthorSettings())
 {
     // The picture has decoded while the frame was made. Its colour is set before the buttons exist, so
@@ -207,7 +207,7 @@ void MainWindow::PlaceWindow(const wxRect& screen)
     // buttons are, on it.
     const wxPoint position(screen.x + std::max(0, (display.x - size.x) / 2),
                            screen.y + std::max(0, (display.y - size.y) / 2));
-    m_placedSize = size;
+    m_keptSize.Keep(size);
     SetSize(wxRect(position, size));
 }
 
@@ -221,23 +221,6 @@ void MainWindow::OnDPIChanged(wxDPIChangedEvent& event)
         PlaceWindow(wxDisplay(this).GetGeometry());
         Layout();
         Refresh();
-    });
-}
-
-void MainWindow::OnSize(wxSizeEvent& event)
-{
-    event.Skip();
-    // A window manager answers the toolkit's question for the frame it will draw before it has read that
-    // this window wants none, and the toolkit takes that guess off the client area. Once the manager has
-    // said the real frame, the window gets its size back; a few times at most, so that a manager that
-    // insists on another size is not fought forever.
-    const int maxRestores = 3;
-    if (m_placedSize == wxDefaultSize || GetClientSize() == m_placedSize || m_sizeRestores >= maxRestores)
-        return;
-    ++m_sizeRestores;
-    CallAfter([this] {
-        if (GetClientSize() != m_placedSize)
-            SetClientSize(m_placedSize);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "AuthorSettings.h"
 #include "BackgroundPicture.h"
+#include "KeptSize.h"
 #include "ScaledLayout.h"
 
 #include <future>
@@ -36,7 +37,6 @@ public:
     void OnChar(wxKeyEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnCommand(wxCommandEvent& event);
-    void OnSize(wxSizeEvent& event);
     void OnDPIChanged(wxDPIChangedEvent& event);
 
     // Cleared by those windows when they close.
@@ -55,9 +55,8 @@ private:
     bool m_shown;
     // The button that had the keyboard focus when the window was hidden gets it back.
     wxWeakRef<wxWindow> m_focusWhenHidden;
-    // The size the window was given, and how often it was given again after the toolkit changed it.
-    wxSize m_placedSize = wxDefaultSize;
-    int m_sizeRestores = 0;
+    // The size the window was given, against a window manager's guessed frame.
+    KeptSize m_keptSize;
     // Labels, documents and addresses of launcher.ini, where it sets them.
     AuthorSettings m_authorSettings;
     // The layout and the picture at the screen's content scale; the picture's size on the screen.

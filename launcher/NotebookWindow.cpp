@@ -42,8 +42,10 @@ NotebookWindow::NotebookWindow(MainWindow* owner)
       m_text(),
       m_closeButton(nullptr),
       m_owner(owner),
-      m_notebook(nullptr)
+      m_notebook(nullptr),
+      m_keptSize(this, KeptSize::WholeWindow)
 {
+    m_keptSize.Keep(GetSize());
     m_owner->Show(false);
     SetBackgroundColour(background);
 

@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "KeptSize.h"
+
 class MainWindow;
 
 // The system configuration window: one tab per report section, each filled by the system report
@@ -38,6 +40,7 @@ private:
     wxButton* m_closeButton;
     MainWindow* m_owner;
     wxNotebook* m_notebook;
+    KeptSize m_keptSize;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -36,8 +36,10 @@ wxEND_EVENT_TABLE()
 TextWindow::TextWindow(MainWindow* owner, const wxString& path)
     : wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, DefaultFrameSize(),
               wxCAPTION | wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR),
-      m_owner(owner)
+      m_owner(owner),
+      m_keptSize(this, KeptSize::WholeWindow)
 {
+    m_keptSize.Keep(GetSize());
     m_owner->Show(false);
     SetBackgroundColour(paper);
     m_text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,

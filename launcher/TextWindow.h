@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "KeptSize.h"
+
 class MainWindow;
 
 // The read-me window: the text file in a read-only fixed-pitch view with a Close button. The main
@@ -25,6 +27,8 @@ public:
     MainWindow* m_owner;
 
 private:
+    KeptSize m_keptSize;
+
     void CloseWindow();
 
     wxDECLARE_EVENT_TABLE();
