@@ -164,6 +164,19 @@ void ClickInto(int number)
     SendInput(1, &input, sizeof input);
 }
 
+bool altF4Taken = false, altReleaseTaken = false;
+
+LRESULT CALLBACK SeeKeys(int code, WPARAM removal, LPARAM message)
+{
+    const MSG* taken = reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && removal == PM_REMOVE) {
+        if (taken->message == WM_SYSKEYDOWN && taken->wParam == VK_F4) altF4Taken = true;
+        if ((taken->message == WM_KEYUP || taken->message == WM_SYSKEYUP) && taken->wParam == VK_MENU)
+            altReleaseTaken = true;
+    }
+    return CallNextHookEx(nullptr, code, removal, message);
+}
+
 TEST(Win32Windows, KeysAreConsumedSoAltF4LeavesALayerWindowOpen)
 {
     ChildResult result = RunChild([] {
@@ -172,15 +185,14 @@ TEST(Win32Windows, KeysAreConsumedSoAltF4LeavesALayerWindowOpen)
         TurnUntil([window] { return IsWindowVisible(Handle(window)) != FALSE; });
         ClickInto(window);
         Note("focused %d", TurnUntil([window] { return GetFocus() == Handle(window); }));
-        // The thread's key state follows the key messages as they are taken from the queue: each press
-        // flips a key's toggle bit.
-        const SHORT f4 = GetKeyState(VK_F4) & 1;
+        // The keys as the layer's loop takes them from the queue. (Not the key state's toggle bit: a new
+        // process under Wine starts with the desktop's, so it tells nothing.)
+        SetWindowsHookExA(WH_GETMESSAGE, SeeKeys, nullptr, GetCurrentThreadId());
         PressKey(VK_MENU, false);
         PressKey(VK_F4, false);
         PressKey(VK_F4, true);
         PressKey(VK_MENU, true);
-        Note("keys taken %d",
-             TurnUntil([f4] { return (GetKeyState(VK_F4) & 1) != f4 && GetKeyState(VK_MENU) >= 0; }));
+        Note("keys taken %d", TurnUntil([] { return altF4Taken && altReleaseTaken; }));
         // A close that the keys had asked for would have come by now.
         for (int i = 0; i < 50; ++i) MainLoopTurn(5);
         Note("still running, window %d", IsWindow(Handle(window)));
