@@ -1,5 +1,6 @@
 #include "AuthorSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +18,7 @@ const char unknownSection[] = "unknown section ";
 const char unknownKey[] = "unknown key ";
 const char noDocument[] = "no such document: ";
 const char notWebAddress[] = "not an http or https address: ";
+const char noDemo[] = "no such demo beside the launcher: ";
 // ... and of the file as a whole.
 const char unreadable[] = ": cannot be read";
 const char tooLarge[] = ": larger than 64 KiB, not read";
@@ -35,6 +37,8 @@ const SectionName sections[] = {
     {"Labels", AuthorSettings::Labels, 0, 8},
     {"Documents", AuthorSettings::Documents, 0, 3},
     {"Addresses", AuthorSettings::Addresses, 5, 7},
+    // Keyed by the demos' file names, not by slots.
+    {"Demos", AuthorSettings::Demos, 0, -1},
 };
 
 bool IsBlank(char c)
@@ -137,7 +141,7 @@ std::string LanguageTag(const std::string& text)
 }
 } // namespace
 
-AuthorSettings AuthorSettings::Load(const std::function<bool(const std::string&)>& documentExists,
+AuthorSettings AuthorSettings::Load(const DocumentCheck& documentExists, const DemoLookup& demoFile,
                                     const std::function<std::string()>& language)
 {
     std::FILE* file = std::fopen(FileName, "rb");
@@ -156,13 +160,13 @@ AuthorSettings AuthorSettings::Load(const std::function<bool(const std::string&)
     else
     {
         bytes.resize(size);
-        settings = Parse(bytes, language(), documentExists);
+        settings = Parse(bytes, language(), documentExists, demoFile);
     }
     return settings;
 }
 
 AuthorSettings AuthorSettings::Parse(const std::string& bytes, const std::string& language,
-                                     const std::function<bool(const std::string&)>& documentExists)
+                                     const DocumentCheck& documentExists, const DemoLookup& demoFile)
 {
     AuthorSettings settings;
     settings.m_found = true;
@@ -178,13 +182,13 @@ AuthorSettings AuthorSettings::Parse(const std::string& bytes, const std::string
         std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = bytes.size();
-        settings.ParseLine(line, bytes.substr(start, end - start), documentExists);
+        settings.ParseLine(line, bytes.substr(start, end - start), documentExists, demoFile);
         start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return settings;
 }
 
-const std::string* AuthorSettings::Find(Section section, int slot) const
+std::vector<std::string> AuthorSettings::Languages() const
 {
     std::vector<std::string> languages;
     if (!m_language.empty())
@@ -195,7 +199,12 @@ const std::string* AuthorSettings::Find(Section section, int slot) const
             languages.push_back(m_language.substr(0, split));
     }
     languages.push_back(std::string());
-    for (const std::string& language : languages)
+    return languages;
+}
+
+const std::string* AuthorSettings::Find(Section section, int slot) const
+{
+    for (const std::string& language : Languages())
     {
         const auto values = m_values.find({section, language});
         if (values == m_values.end())
@@ -207,13 +216,27 @@ const std::string* AuthorSettings::Find(Section section, int slot) const
     return nullptr;
 }
 
+const std::string* AuthorSettings::FindDemo(const std::string& file) const
+{
+    for (const std::string& language : Languages())
+    {
+        const auto labels = m_demoLabels.find(language);
+        if (labels == m_demoLabels.end())
+            continue;
+        const auto label = labels->second.find(file);
+        if (label != labels->second.end())
+            return &label->second;
+    }
+    return nullptr;
+}
+
 void AuthorSettings::Problem(int line, const std::string& what)
 {
     m_problems.push_back(std::string(FileName) + ":" + std::to_string(line) + ": " + what);
 }
 
-void AuthorSettings::ParseLine(int line, const std::string& raw,
-                               const std::function<bool(const std::string&)>& documentExists)
+void AuthorSettings::ParseLine(int line, const std::string& raw, const DocumentCheck& documentExists,
+                               const DemoLookup& demoFile)
 {
     const std::string text = Trimmed(raw);
     if (!IsUtf8Text(raw))
@@ -268,6 +291,19 @@ void AuthorSettings::ParseLine(int line, const std::string& raw,
         return;
     }
     const std::string value = Trimmed(text.substr(equals + 1));
+    if (m_section == Demos)
+    {
+        const std::string file = demoFile(key);
+        if (file.empty())
+        {
+            Problem(line, noDemo + Shown(key));
+            return;
+        }
+        m_demoLabels[m_sectionLanguage][file] = value;
+        if (std::find(m_demoOrder.begin(), m_demoOrder.end(), file) == m_demoOrder.end())
+            m_demoOrder.push_back(file);
+        return;
+    }
     const SectionName& known = sections[m_section];
     int slot = -1;
     for (int i = known.firstSlot; i <= known.lastSlot; ++i)

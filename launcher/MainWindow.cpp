@@ -19,6 +19,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace
@@ -226,10 +227,30 @@ void MainWindow::OnDPIChanged(wxDPIChangedEvent& event)
 
 void MainWindow::AddDemoButtons()
 {
-    for (const std::string& path : FindDemoPrograms(maxButtons - m_buttonCount))
+    const std::size_t room = maxButtons - m_buttonCount;
+    const std::vector<std::string>& named = m_authorSettings.DemoOrder();
+    // The demos the file names may come anywhere in the folder's listing; without any, the first ones do.
+    const std::vector<std::string> found = FindDemoPrograms(named.empty() ? room : SIZE_MAX);
+    // Those the file names first, in its order, then the others in the folder's.
+    std::vector<std::string> ordered;
+    for (const std::string& file : named)
+        for (const std::string& path : found)
+            if (DemoFileName(path) == file)
+                ordered.push_back(path);
+    for (const std::string& path : found)
+        if (std::find(named.begin(), named.end(), DemoFileName(path)) == named.end())
+            ordered.push_back(path);
+    for (const std::string& path : ordered)
     {
-        const wxString label = wxString(' ', 8) + ReadableText(BaseName(path)) + " Demo        ";
-        // A file name's "&" is a character, not a keyboard mnemonic.
+        if (m_buttonCount == maxButtons)
+            break;
+        const std::string* authored = m_authorSettings.FindDemo(DemoFileName(path));
+        // An empty label hides the demo: it gets no button, so the column closes up and Tab never meets it.
+        if (authored && authored->empty())
+            continue;
+        const wxString label = authored ? wxString::FromUTF8(*authored)
+                                        : wxString(' ', 8) + ReadableText(BaseName(path)) + " Demo        ";
+        // A file name's or an author's "&" is a character, not a keyboard mnemonic.
         AppButton* button = new AppButton(this, wxControl::EscapeMnemonics(label), path);
         m_buttons[m_buttonCount] = button;
         m_demoSizer->Add(button, 0, wxEXPAND, 0);

@@ -1,5 +1,6 @@
 // launcher.ini in the program folder: labels, documents and addresses per language, reaching the
 // buttons and the opener; a broken file costs only what it breaks.
+#include "AppButton.h"
 #include "CommandLabels.h"
 #include "OpenMainWindow.h"
 #include "TextWindow.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +59,22 @@ std::vector<std::string> Labels(MainWindow* window)
     for (int slot = 0; slot < 9; ++slot)
         labels.push_back(window->m_buttons[slot]->GetLabel().utf8_string());
     return labels;
+}
+
+// The demo buttons' texts and programs, top to bottom.
+std::vector<std::pair<std::string, std::string>> Demos(MainWindow* window)
+{
+    std::vector<std::pair<std::string, std::string>> demos;
+    for (int slot = 9; slot < window->m_buttonCount; ++slot)
+    {
+        auto* button = dynamic_cast<AppButton*>(window->m_buttons[slot]);
+        demos.emplace_back(button->GetLabelText().utf8_string(), button->m_command);
+        if (slot > 9)
+        {
+            EXPECT_GT(button->GetPosition().y, window->m_buttons[slot - 1]->GetPosition().y);
+        }
+    }
+    return demos;
 }
 
 const char* const threeLanguages = "[Labels]\n"
@@ -273,4 +291,99 @@ TEST(AuthorFileTest, RightToLeftAndWideScriptsShowInTheirButtons)
         pango_layout_get_pixel_size(layout, &width, nullptr);
         EXPECT_GE(button->GetSize().x, width);
     }
+}
+
+// [Demos] names the demo buttons key by key in the user's language, puts those it names first in its
+// own order whatever order the folder lists them in, and takes away a demo whose label is empty; each
+// labelled button still starts its own program.
+TEST(AuthorFileTest, DemoButtonsNamedOrderedAndHiddenByTheFile)
+{
+    const std::string plain = "[Demos]\n"
+                              "demo_valles.exe = Valles Marineris Flyover\n"
+                              "demo_secret =\n"
+                              "demo_moons = Moons & Phobos\n"
+                              "demo_mars = Mars\n";
+    const std::string reversed = "[Demos]\n"
+                                 "demo_mars = Mars\n"
+                                 "demo_moons = Moons & Phobos\n"
+                                 "demo_secret =\n"
+                                 "demo_valles.exe = Valles Marineris Flyover\n";
+    const std::string german = "[Demos.de]\n"
+                               "demo_mars = Mars-Rundflug\n"
+                               "demo_valles.exe = Flug \xc3\xbc"
+                               "ber Valles Marineris\n";
+    const struct
+    {
+        std::string language, file;
+        std::vector<std::pair<std::string, std::string>> named;
+    } cases[] = {
+        {"de_DE.UTF-8", plain + german,
+         {{"Flug \xc3\xbc"
+           "ber Valles Marineris",
+           "./demo_valles.exe"},
+          {"Moons & Phobos", "./demo_moons"},
+          {"Mars-Rundflug", "./demo_mars"}}},
+        {"fr_FR.UTF-8", plain + german,
+         {{"Valles Marineris Flyover", "./demo_valles.exe"}, {"Moons & Phobos", "./demo_moons"}, {"Mars", "./demo_mars"}}},
+        {"fr_FR.UTF-8", reversed + german,
+         {{"Mars", "./demo_mars"}, {"Moons & Phobos", "./demo_moons"}, {"Valles Marineris Flyover", "./demo_valles.exe"}}},
+        // The order is where the file first names each demo, in any language's section.
+        {"fr_FR.UTF-8", german + reversed,
+         {{"Mars", "./demo_mars"}, {"Valles Marineris Flyover", "./demo_valles.exe"}, {"Moons & Phobos", "./demo_moons"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language + "\n" + c.file);
+        ScratchCd cd;
+        const std::string log = cd.root + "/demo.log";
+        setenv("SG_DEMO_LOG", log.c_str(), 1);
+        for (const char* name : {"demo_notes", "demo_mars", "demo_secret", "demo_valles.exe", "demo_moons", "demo_zulu"})
+            ScratchCd::Write(name, "#!/bin/sh\nprintf '%s\\n' '" + std::string(name) + "' >> \"$SG_DEMO_LOG\"\n", 0755);
+        ScratchCd::Write("launcher.ini", c.file);
+        // The ones the file leaves out follow in the folder's own order, with their built-in labels.
+        std::vector<std::pair<std::string, std::string>> expected = c.named;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name == "demo_notes" || name == "demo_zulu")
+                expected.emplace_back(std::string(8, ' ') + (name == "demo_notes" ? "Notes" : "Zulu") + " Demo" +
+                                          std::string(8, ' '),
+                                      "./" + name);
+        }
+        Language language(std::map<std::string, std::string>{{"LANG", c.language}});
+        testing::internal::CaptureStderr();
+        OpenMainWindow window;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(Demos(window.window), expected);
+        for (int slot = 9; slot < window->m_buttonCount; ++slot)
+        {
+            auto* button = dynamic_cast<AppButton*>(window->m_buttons[slot]);
+            unlink(log.c_str());
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+            EXPECT_EQ("./" + ScratchCd::Read(log), button->m_command + "\n");
+        }
+    }
+}
+
+// Keys that name no demo beside the launcher are problems on their lines and change nothing; a file
+// without [Demos] leaves the buttons as they are without a file.
+TEST(AuthorFileTest, DemoKeysMustNameDemoFiles)
+{
+    ScratchCd cd;
+    ScratchCd::Write("demo_mars", "#!/bin/sh\n", 0755);
+    mkdir("demo_folder", 0755);
+    ScratchCd::Write("readme.txt", "text");
+    ScratchCd::Write("launcher.ini", "[Demos]\ndemo_mars.exe = Mars for Windows\ndemo_folder = A folder\n"
+                                     "readme.txt = Read me\n\n[Demos.de]\nDemo_Mars = Mars\n");
+    testing::internal::CaptureStderr();
+    OpenMainWindow window;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "launcher.ini:2: no such demo beside the launcher: demo_mars.exe\n"
+              "launcher.ini:3: no such demo beside the launcher: demo_folder\n"
+              "launcher.ini:4: no such demo beside the launcher: readme.txt\n"
+              "launcher.ini:7: no such demo beside the launcher: Demo_Mars\n");
+    EXPECT_EQ(Demos(window.window), (std::vector<std::pair<std::string, std::string>>{
+                                        {"        Mars Demo        ", "./demo_mars"}}));
 }

@@ -1,5 +1,5 @@
-"""launcher.ini as an author meets it: sglauncher --check on good and bad files, and a label left empty
-taking its button out of the keyboard's way."""
+"""launcher.ini as an author meets it: sglauncher --check on good and bad files, a label left empty
+taking its button out of the keyboard's way, and the demo buttons named, ordered and hidden by the file."""
 import os
 import random
 import re
@@ -52,10 +52,21 @@ launcher.ini:21: not UTF-8 text
 launcher.ini:22: not a setting (name = value) or a [section]
 launcher.ini:24: not a setting (name = value) or a [section]
 """
+COMMAND_LABELS = ["Overview", "Starglass Mars Users Manual", "Lumenweft Brochure", "Lumenweft Technology Description",
+                  "Check Your System Configuration", "Report Your Experience", "Go To Quillmark Web Site",
+                  "Buy full-featured Starglass Mars", "Exit"]
 
 
 class CheckTest(unittest.TestCase):
     """--check in a program folder of its own, with no display: it opens no window."""
+
+    # Whether demo keys must match the case of their files' names, as the system does.
+    CASE_SENSITIVE_NAMES = True
+
+    @staticmethod
+    def sample_disc_example(example):
+        """The example as the sample disc's program folder needs it: its demos' names are this system's."""
+        return example
 
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="sglauncher-check-")
@@ -107,20 +118,96 @@ class CheckTest(unittest.TestCase):
                     self.assertTrue(found, line)
                     self.assertLessEqual(int(found.group(1)), ends)
 
-    def test_readme_example_is_the_shipped_file_and_has_no_problems(self):
+    def test_readme_example_is_the_shipped_file_and_has_no_problems_on_the_sample_disc(self):
         with open(EXAMPLE, encoding="utf-8") as f:
             example = f.read()
         with open(os.path.join(SOURCES, "README.md"), encoding="utf-8") as f:
             readme = f.read()
         block = "\n".join("    " + line if line else "" for line in example.rstrip("\n").split("\n"))
         self.assertIn("\n\n" + block + "\n\n", readme)
-        for name in EXAMPLE_DOCUMENTS:
-            harness.Cd.write(os.path.join(self.root, "doc", name), "document")
-        self.assertEqual(self.check(example), ("launcher.ini: no problems\n", 0))
+        # The sample disc's own folders (the launcher's), with the example's German manual added.
+        sample = os.path.dirname(os.path.realpath(LAUNCHER))
+        for folder, into in ((sample, self.program), (os.path.join(sample, "..", "doc"), os.path.join(self.root, "doc"))):
+            for name in set(os.listdir(folder)) - set(os.listdir(into)):
+                os.symlink(os.path.join(folder, name), os.path.join(into, name))
+        harness.Cd.write(os.path.join(self.root, "doc", "de", "sgMarsHandbuch.pdf"), "document")
+        self.assertEqual(self.check(self.sample_disc_example(example)), ("launcher.ini: no problems\n", 0))
+
+    def test_demo_keys_name_files_beside_the_launcher(self):
+        harness.Cd.write(os.path.join(self.program, "demo_mars"), "#!/bin/sh\n", 0o755)
+        harness.Cd.write(os.path.join(self.program, "demo_x y.exe"), "#!/bin/sh\n", 0o755)
+        os.mkdir(os.path.join(self.program, "demo_folder"))
+        content = ("[Demos]\ndemo_mars = Mars\ndemo_x y.exe = A long label that will not fit the column at all\n"
+                   "demo_moons = Moons\n[Demos.de]\ndemo_mars.exe = Mars\ndemo_folder = Ordner\nDEMO_MARS = Mars\n"
+                   "demo_mars =\n")
+        problems = ("launcher.ini:4: no such demo beside the launcher: demo_moons\n"
+                    "launcher.ini:6: no such demo beside the launcher: demo_mars.exe\n"
+                    "launcher.ini:7: no such demo beside the launcher: demo_folder\n")
+        if self.CASE_SENSITIVE_NAMES:
+            problems += "launcher.ini:8: no such demo beside the launcher: DEMO_MARS\n"
+        self.assertEqual(self.check(content), (problems, 1))
 
 
-class HiddenButtonTest(harness.LauncherTestCase):
+class ButtonsTest(harness.LauncherTestCase):
+    """The buttons as a screen reader meets them: a command button hidden by an empty label; the demo buttons
+    named by [Demos] and [Demos.de] in the user's language and the file's order, one hidden, each labelled one
+    starting its own program."""
     ACCESSIBLE = True
+    FILE = ("[Demos]\n"
+            "demo_valles.exe = Valles Marineris Flyover\n"
+            "demo_mars = Mars Globe\n"
+            "demo_secret =\n"
+            "demo_moons = Phobos and Deimos\n"
+            "[Demos.de]\n"
+            "demo_mars = Marsglobus\n"
+            "demo_valles.exe = Flug \u00fcber Valles Marineris\n")
+
+    def run_in(self, language, expected):
+        # Written in an order unlike the file's, so that the folder's listing and the file's order differ.
+        for name in ("demo_moons", "demo_secret", "demo_zulu", "demo_mars", "demo_valles.exe"):
+            self.cd.write(os.path.join(self.cd.program, name), self.cd.recorder(name), 0o755)
+        self.cd.write(os.path.join(self.cd.program, "launcher.ini"), self.FILE)
+        self.addCleanup(os.environ.__setitem__, "LANG", os.environ.get("LANG", "C.UTF-8"))
+        os.environ["LANG"] = language
+        self.start()
+        app = self.a11y.application()
+        pyatspi = self.a11y.pyatspi
+        demos = sorted((b for b in self.a11y.buttons(app) if b.name not in COMMAND_LABELS), key=self.a11y.top)
+        self.assertEqual([(b.name, b.getState().contains(pyatspi.STATE_SHOWING)) for b in demos],
+                         [(label, True) for label, _ in expected])
+        self.assertEqual(len(self.a11y.buttons(app)), 9 + len(expected))
+
+        # Tab walks down the demo column from the last command button and never meets the hidden demo.
+        def focused():
+            found = [b.name for b in self.a11y.buttons(app) if b.getState().contains(pyatspi.STATE_FOCUSED)]
+            return found[0] if len(found) == 1 else None
+        harness.wait_for(lambda: focused() == "Overview", what="the focus on the first button")
+        for _ in range(8):
+            self.launcher.key(self.launcher.window, "Tab")
+        harness.wait_for(lambda: focused() == "Exit", what="Tab to Exit")
+        for label, _ in expected:
+            self.launcher.key(self.launcher.window, "Tab")
+            harness.wait_for(lambda: focused() == label, what="Tab to " + repr(label))
+
+        for (label, program), button in zip(expected, demos):
+            with self.subTest(label=label):
+                before = len(self.cd.records())
+                self.a11y.press(button)
+                harness.wait_for(lambda: len(self.cd.records()) > before, what="a record from " + label)
+                self.assertEqual(self.cd.records()[before:], [program + " IsUnMapped"])
+                self.launcher.wait_mapped()
+        self.launcher.key(self.launcher.window, "Escape")
+        self.assertEqual(self.launcher.wait_exit(), 0)
+
+    def test_german_labels_in_the_files_order(self):
+        self.run_in("de_DE.UTF-8", [("Flug \u00fcber Valles Marineris", "demo_valles.exe"),
+                                    ("Marsglobus", "demo_mars"), ("Phobos and Deimos", "demo_moons"),
+                                    ("        Zulu Demo        ", "demo_zulu")])
+
+    def test_other_languages_take_the_plain_section(self):
+        self.run_in("fr_FR.UTF-8", [("Valles Marineris Flyover", "demo_valles.exe"), ("Mars Globe", "demo_mars"),
+                                    ("Phobos and Deimos", "demo_moons"), ("        Zulu Demo        ", "demo_zulu")])
+
 
     def test_an_empty_label_hides_its_button_and_tab_skips_it(self):
         self.cd.write(os.path.join(self.cd.program, "launcher.ini"),

@@ -447,6 +447,28 @@ class AuthorFileTest(LauncherCase):
             xdotool("key", "shift+Tab")
             wait_for(lambda: focus("hidden")["id"] == ident, "Shift+Tab to %d" % ident)
 
+    def test_demo_buttons_named_ordered_and_hidden_by_the_file(self):
+        for name in ("demo_moons.exe", "demo_secret.exe", "demo_zulu.exe", "demo_mars.exe", "demo_valles.exe"):
+            self.add_demo(name)
+        content = ("[Demos]\ndemo_valles.exe = Valles Marineris Flyover\nDEMO_MARS.EXE = Mars Globe\n"
+                   "demo_secret.exe =\ndemo_moons.exe = Phobos and Deimos\n"
+                   "[Demos.de]\ndemo_mars.exe = Marsglobus\ndemo_valles.exe = Flug über Valles Marineris\n")
+        cases = [("de_DE.UTF-8", ["Flug über Valles Marineris", "Marsglobus", "Phobos and Deimos"]),
+                 ("fr_CA.UTF-8", ["Valles Marineris Flyover", "Mars Globe", "Phobos and Deimos"])]
+        for language, labels in cases:
+            with self.subTest(language):
+                self.start_in(language, content)
+                found = buttons("hidden")[9:]
+                self.assertEqual([b["text"] for b in found], labels + [PAD + "Zulu Demo" + PAD])
+                self.assertEqual(sorted(b["y"] for b in found), [b["y"] for b in found])
+        # The labelled buttons start their own programs.
+        for label, name in (("Valles Marineris Flyover", "demo_valles.exe"), ("Mars Globe", "demo_mars.exe")):
+            before = len(self.ran())
+            drive("click", "hidden", label)
+            wait_for(lambda: len(self.ran()) > before, "the demo of " + label)
+            self.wait_visible("hidden")
+            self.assertEqual(self.ran()[-1][0].replace("\\", "/").rsplit("/", 1)[-1], name)
+
     def test_documents_and_addresses_from_the_file_reach_the_opener(self):
         os.mkdir(os.path.join(self.cd.doc, "de"))
         manual = "Benutzer Handbuch 'v2' & neu.pdf"
@@ -473,6 +495,13 @@ class AuthorFileTest(LauncherCase):
 class CheckTest(author_cases.CheckTest):
     """sglauncher.exe --check under Wine, on the same files as on Linux, from a copy of the program in the
     folder (the launcher reads the file beside itself)."""
+
+    CASE_SENSITIVE_NAMES = False
+
+    @staticmethod
+    def sample_disc_example(example):
+        # The Windows folder's demos are programs ending in .exe.
+        return re.sub(r"^(demo_\w+) =", r"\1.exe =", example, flags=re.M)
 
     def check(self, content=None):
         if content is not None:
