@@ -160,6 +160,7 @@ bool MainWindow::Show(bool show)
     {
         wxWindow* focus = FindFocus();
         m_focusWhenHidden = focus && focus->GetParent() == this ? focus : nullptr;
+        PrepareToTakeFocusBack(this);
     }
     if (show && !wasShown && IsShown())
         wxWindowBase::Show(false);
@@ -209,6 +210,7 @@ void MainWindow::PlaceWindow(const wxRect& screen)
     const wxPoint position(screen.x + std::max(0, (display.x - size.x) / 2),
                            screen.y + std::max(0, (display.y - size.y) / 2));
     m_keptSize.Keep(size);
+    KeepAsPlaced(this, size);
     SetSize(wxRect(position, size));
 }
 

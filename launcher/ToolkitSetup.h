@@ -6,6 +6,10 @@ void EnterProgramFolder();
 // Lets what the program prints reach the console it was started from, where the platform would not.
 void UseCallersConsole();
 
+// Chooses the display system the toolkit opens, where a desktop offers more than one; called before the
+// toolkit starts.
+void ChooseDisplayBackend();
+
 // Prepares the toolkit for the launcher's windows; called once before the first window is built.
 void SetUpToolkit();
 

@@ -25,5 +25,6 @@ int main(int argc, char** argv)
     // threads that a display that does not answer can hold.
     PlatformSourceSet::EnableThreads();
     StartFontSetUp();
+    ChooseDisplayBackend();
     return wxEntry(argc, argv);
 }

@@ -13,6 +13,7 @@ pkgs=(
   hyperfine poppler-utils inxi
   xorriso genisoimage fuseiso
   openbox xfwm4 wmctrl
+  mutter sway xwayland wtype
   util-linux procps iproute2
   locales e2fsprogs
   fonts-dejavu-core fonts-vlgothic

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 
+#include <gdk/gdk.h>
 #include <pango/pangocairo.h>
 
 void EnterProgramFolder()
@@ -12,6 +13,14 @@ void EnterProgramFolder()
 void UseCallersConsole()
 {
     // Standard output is the caller's already.
+}
+
+void ChooseDisplayBackend()
+{
+    // A Wayland session's XWayland first: there the window is centred, unframed, out of the task bar and
+    // given the focus back after a demo, as on X11; a native Wayland client can have none of these. A
+    // session without an X server gets the native window; the user's GDK_BACKEND still comes first.
+    gdk_set_allowed_backends("x11,wayland,*");
 }
 
 void SetUpToolkit()

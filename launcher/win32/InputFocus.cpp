@@ -9,6 +9,16 @@ void TakeInputFocus(wxTopLevelWindow* window)
     window->Raise();
 }
 
+void PrepareToTakeFocusBack(wxTopLevelWindow*)
+{
+    // The foreground goes back to the program that the user last used.
+}
+
+void KeepAsPlaced(wxTopLevelWindow*, const wxSize&)
+{
+    // A window without a border style has no frame, and keeps the size it is given.
+}
+
 bool MoveFocusOnTab(wxTopLevelWindow* window, const wxKeyEvent& event)
 {
     // wxMSW navigates only inside panels and dialogs; the launcher's buttons sit on the frame itself.

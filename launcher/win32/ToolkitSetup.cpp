@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+void ChooseDisplayBackend()
+{
+    // Windows has one.
+}
+
 void EnterProgramFolder()
 {
     // AutoPlay starts autorun.inf's program with the disc's root as the current folder, while every path

@@ -1,0 +1,7 @@
+#include "DemoDisplay.h"
+
+bool DemosHaveDisplay()
+{
+    // Every Windows desktop shows them.
+    return true;
+}
