@@ -13,20 +13,7 @@ SITE = os.environ["SG_SITE_ADDRESS"]
 TABS = ["Operating System", "Processor", "Graphics", "Memory", "Hard Drives", "Socket"]
 
 
-_accessibility = None
-
-
-def shared_accessibility():
-    """One accessibility registry for the whole session bus, whatever display each class uses."""
-    global _accessibility
-    if _accessibility is None:
-        _accessibility = harness.Accessibility()
-    return _accessibility
-
-
-def tearDownModule():
-    if _accessibility:
-        _accessibility.close()
+tearDownModule = harness.close_shared_accessibility
 
 
 def overview_windows():
@@ -39,7 +26,7 @@ class ConfigurationAndReport(harness.LauncherTestCase):
     @classmethod
     def setUpClass(cls):
         cls.display = harness.Display()
-        cls.a11y = shared_accessibility()
+        cls.a11y = harness.shared_accessibility()
 
     @classmethod
     def tearDownClass(cls):
@@ -146,7 +133,7 @@ class NoGlx(WithoutOpenGL, ConfigurationAndReport):
     @classmethod
     def setUpClass(cls):
         cls.display = harness.Display(glx=False)
-        cls.a11y = shared_accessibility()
+        cls.a11y = harness.shared_accessibility()
 
     @classmethod
     def tearDownClass(cls):

@@ -271,6 +271,23 @@ class Accessibility:
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
+_shared_accessibility = None
+
+
+def shared_accessibility():
+    """One accessibility registry for the whole session bus, whatever display or session each class uses."""
+    global _shared_accessibility
+    if _shared_accessibility is None:
+        _shared_accessibility = Accessibility()
+    return _shared_accessibility
+
+
+def close_shared_accessibility():
+    """For a module's tearDownModule."""
+    if _shared_accessibility:
+        _shared_accessibility.close()
+
+
 class LauncherTestCase(unittest.TestCase):
     """A private display for the class (with ACCESSIBLE, an accessibility registry too), a fresh CD for each
     test, and the launcher (SG_LAUNCHER) once the test starts it; all taken down afterwards."""

@@ -14,20 +14,7 @@ import wayland
 SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 NO_DISPLAY_MESSAGE = ("This demonstration needs an X display, which this desktop session does not offer.\n\n"
                       "Log in to a session with X11 or XWayland to run it.")
-_accessibility = None
-
-
-def accessibility():
-    """One registry for the module's session bus, which every compositor's programs reach it through."""
-    global _accessibility
-    if _accessibility is None:
-        _accessibility = harness.Accessibility()
-    return _accessibility
-
-
-def tearDownModule():
-    if _accessibility:
-        _accessibility.close()
+tearDownModule = harness.close_shared_accessibility
 
 
 class NativeLauncher(harness.Launcher):
@@ -60,7 +47,7 @@ class SessionCase(harness.LauncherTestCase):
     @classmethod
     def setUpClass(cls):
         cls.display = None
-        cls.a11y = accessibility()
+        cls.a11y = harness.shared_accessibility()
         cls.session = cls.start_session()
         # The harness's X tools (xdotool, xwininfo) read the session's XWayland.
         cls.saved = {n: os.environ.get(n) for n in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY")}
