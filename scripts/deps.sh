@@ -13,7 +13,7 @@ pkgs=(
   hyperfine poppler-utils inxi
   xorriso genisoimage fuseiso
   openbox xfwm4 wmctrl
-  util-linux procps iproute2
+  util-linux procps iproute2 libnss-wrapper
   locales e2fsprogs
   fonts-dejavu-core fonts-vlgothic
 )
