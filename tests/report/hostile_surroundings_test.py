@@ -50,6 +50,42 @@ class DeadShare(hostile.WithDeadShare, unittest.TestCase):
         self.assertTrue(hostile.wait_for_no_children(10), f"still running: {hostile.children()}")
 
 
+class LocalMountsOnDeadShare(hostile.WithDeadShare, unittest.TestCase):
+    """Paths below a share whose every look-up waits for good: the source of a local-type mount, and the
+    password database read through the name service."""
+    SHARE = {"lookups_hang": True}
+
+    @classmethod
+    def setUpClass(cls):
+        hostile.become_subreaper()
+        status, cls.healthy, _ = hostile.run_timed([TOOL, "-H"])
+        assert status == 0, cls.healthy
+
+    def check_runs(self, env=None):
+        for option in ("-H", "-S", "-A"):
+            with self.subTest(option=option):
+                status, text, seconds = hostile.run_timed([TOOL, option], env=env, rescue=self.end_share)
+                self.assertIn(status, (0, 1) if option == "-A" else (0,), text)  # -A: 1 without OpenGL
+                self.assertLess(seconds, REPORT_BOUND, text)
+                if option != "-S":
+                    self.assertEqual(drive_lines(self.healthy) + [f"{self.share.folder} - Network drive, fuse.sshfs"],
+                                     drive_lines(text), text)
+        lookups = self.share.lookups
+        self.end_share()
+        self.assertTrue(hostile.wait_for_no_children(10), f"still running: {hostile.children()}")
+        return lookups
+
+    def test_a_bindfs_mount_of_a_folder_on_the_share(self):
+        self.another_mount(source=os.path.join(self.share.folder, "inner"), kind="fuse.bindfs")
+        self.check_runs()
+
+    def test_the_password_database_on_the_share(self):
+        env = hostile.passwd_on(self.share.folder)
+        if env is None:
+            self.skipTest(f"no {hostile.NSS_WRAPPER} (Debian's libnss-wrapper)")
+        self.assertGreater(self.check_runs(env), 0, "the name service never read the share")
+
+
 class SilentNameServer(unittest.TestCase):
     def test_socket_section_ends_in_time_with_the_host_unknown(self):
         server = hostile.SilentNameServer()
@@ -91,6 +127,7 @@ class StalledDisplay(unittest.TestCase):
 
 NAMESPACES = {
     "DeadShare": hostile.CLONE_NEWNS,
+    "LocalMountsOnDeadShare": hostile.CLONE_NEWNS,
     "SilentNameServer": hostile.CLONE_NEWNS | hostile.CLONE_NEWUTS | hostile.CLONE_NEWNET,
     "StalledDisplay": hostile.CLONE_NEWNS | hostile.CLONE_NEWNET,
 }
