@@ -91,7 +91,10 @@ SystemReport::SystemReport(std::unique_ptr<GraphicsSource> graphics)
 SystemReport::~SystemReport()
 {
     for (auto it = m_buildOrder.rbegin(); it != m_buildOrder.rend(); ++it)
+    {
         m_aggregates[*it].reset();
+        m_sourceSets[*it].reset();
+    }
 }
 
 std::unique_ptr<SysInfo> SystemReport::BuildAggregate(const SysInfoSources& sources)
@@ -104,9 +107,11 @@ std::unique_ptr<SysInfo> SystemReport::BuildAggregate(const SysInfoSources& sour
     return std::make_unique<SysInfo>(measureSpeed, driveKinds, socketMajor, socketMinor, sources);
 }
 
-void SystemReport::Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate)
+void SystemReport::Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate,
+                        std::unique_ptr<PlatformSourceSet> sources)
 {
     m_aggregates[which] = std::move(aggregate);
+    m_sourceSets[which] = std::move(sources);
     m_buildOrder.push_back(which);
 }
 
@@ -130,12 +135,13 @@ void SystemReport::Prepare(int count, char** vector)
     struct Job
     {
         Aggregate which;
+        std::unique_ptr<PlatformSourceSet> sources;
         std::unique_ptr<SysInfo> built;
     };
     std::vector<Job> jobs;
     for (int which = 0; which < AggregateCount; ++which)
         if (wanted[which] && !m_aggregates[which])
-            jobs.push_back(Job{static_cast<Aggregate>(which), nullptr});
+            jobs.push_back(Job{static_cast<Aggregate>(which), nullptr, nullptr});
 
     const SysInfoSources installed = SysInfoSources::Current();
     std::vector<std::thread> threads;
@@ -147,8 +153,8 @@ void SystemReport::Prepare(int count, char** vector)
             threads.emplace_back([this, &job, &installed] {
                 try
                 {
-                    PlatformSourceSet own;
-                    job.built = BuildAggregate(own.Replacing(installed));
+                    job.sources = std::make_unique<PlatformSourceSet>();
+                    job.built = BuildAggregate(job.sources->Replacing(installed));
                 }
                 catch (...)
                 {
@@ -166,7 +172,7 @@ void SystemReport::Prepare(int count, char** vector)
         thread.join();
     for (Job& job : jobs)
         if (job.built)
-            Keep(job.which, std::move(job.built));
+            Keep(job.which, std::move(job.built), std::move(job.sources));
 }
 
 void SystemReport::Run(int count, char** vector, wxArrayString& lines)

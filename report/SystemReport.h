@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class PlatformSourceSet;
 class SysInfo;
 struct SysInfoSources;
 
@@ -59,7 +60,8 @@ private:
     };
 
     SysInfo& Use(Aggregate which);
-    void Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate);
+    // sources: the set the aggregate was built on when it is not the shared one; kept as long.
+    void Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate, std::unique_ptr<PlatformSourceSet> sources = nullptr);
     // Makes a rendering context current; false, with the reason in failure, when that fails.
     bool MakeContextCurrent(wxString& failure);
     void AddOperatingSystem(wxArrayString& lines);
@@ -71,6 +73,9 @@ private:
     void AddSummary(wxArrayString& lines);
 
     std::unique_ptr<GraphicsSource> m_graphics;
+    // The private source sets of aggregates built side by side: an aggregate keeps pointers into its
+    // set (a refresh reads them), so the set lives until after the aggregate.
+    std::unique_ptr<PlatformSourceSet> m_sourceSets[AggregateCount];
     std::unique_ptr<SysInfo> m_aggregates[AggregateCount];
     std::vector<Aggregate> m_buildOrder;
     // Set while a run leaves a failed graphics section out: where the reason goes.

@@ -523,4 +523,39 @@ TEST(PlatformSourceSet, GivesEachThreadItsOwnPlatformSourcesAndKeepsFakes)
     EXPECT_EQ(replaced.drives, machine.Sources().drives);
     EXPECT_EQ(replaced.memory, a.memory);
 }
+
+// An aggregate built side by side reads its own platform sources again when refreshed, after the thread
+// that built it has ended.
+class KeepingReport : public SystemReport
+{
+public:
+    KeepingReport() : SystemReport(std::make_unique<FakeGraphicsSource>("R", "E", &windows)) {}
+    int windows = 0;
+    std::mutex mutex;
+    std::vector<SysInfo*> built;
+
+protected:
+    std::unique_ptr<SysInfo> BuildAggregate(const SysInfoSources& given) override
+    {
+        auto aggregate = SystemReport::BuildAggregate(given);
+        std::lock_guard<std::mutex> lock(mutex);
+        built.push_back(aggregate.get());
+        return aggregate;
+    }
+};
+
+TEST(SystemReportOnThisMachine, AggregatesBuiltSideBySideCanBeRefreshed)
+{
+    KeepingReport report;
+    std::string sections = "-MS";
+    char* vector[] = {&sections[0]};
+    report.Prepare(1, vector);
+    ASSERT_EQ(report.built.size(), 2u);
+    for (SysInfo* aggregate : report.built)
+    {
+        aggregate->Refresh(true, 3, 2, 0);
+        EXPECT_NE(aggregate->GetTotalPhysicalMemory(), "");
+        EXPECT_EQ(aggregate->GetSocketVersion(), "2.0");
+    }
+}
 }
