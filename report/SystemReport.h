@@ -5,6 +5,7 @@
 #include <wx/arrstr.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class PlatformSourceSet;
@@ -33,9 +34,10 @@ public:
 
     // Builds the aggregates that these option strings need and that are not built yet, each on
     // a thread of its own with a private set of platform sources, so that their processor
-    // measurements overlap; a later Run uses them. OpenGL is not touched. Only for programs
-    // whose X connections are safe on several threads. A build that fails is left for Run to
-    // try again.
+    // measurements overlap; a later Run uses them. Meanwhile, when the options ask for graphics
+    // or the summary, this thread reads the graphics facts, which the next Run uses once in
+    // place of asking again. Only for programs whose X connections are safe on several threads.
+    // A build that fails is left for Run to try again.
     void Prepare(int count, char** vector);
 
     // The report of this process, made on first use and destroyed at exit.
@@ -59,11 +61,22 @@ private:
         AggregateCount
     };
 
+    // What one graphics reading found: a current context and its strings, or why there was none.
+    struct GraphicsReading
+    {
+        bool current = false;
+        wxString failure;
+        wxString renderer;
+        bool hasExtensions = false;
+        std::string extensions;
+    };
+
     SysInfo& Use(Aggregate which);
+    GraphicsReading ReadGraphics();
+    // The reading made by Prepare, once; otherwise a new one. A failure goes to m_graphicsFailure.
+    GraphicsReading TakeGraphics();
     // sources: the set the aggregate was built on when it is not the shared one; kept as long.
     void Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate, std::unique_ptr<PlatformSourceSet> sources = nullptr);
-    // Makes a rendering context current; false, with the reason in failure, when that fails.
-    bool MakeContextCurrent(wxString& failure);
     void AddOperatingSystem(wxArrayString& lines);
     void AddProcessor(wxArrayString& lines);
     void AddGraphics(wxArrayString& lines);
@@ -80,6 +93,7 @@ private:
     std::vector<Aggregate> m_buildOrder;
     // Set while a run leaves a failed graphics section out: where the reason goes.
     wxString* m_graphicsFailure = nullptr;
+    std::unique_ptr<GraphicsReading> m_preparedGraphics;
 };
 
 // Appends the report lines that the option letters in vector ask for to lines, through the

@@ -476,17 +476,24 @@ TEST_F(SystemReportTest, PrepareBuildsTheNeededAggregatesTogetherAndRunUsesThem)
     EXPECT_EQ(report.builds, 5);
     EXPECT_EQ(report.threads.size(), 5u);
     EXPECT_EQ(report.threads.count(std::this_thread::get_id()), 0u);
-    EXPECT_EQ(report.windows, 0);
+    // The graphics were read meanwhile, on this thread.
+    EXPECT_EQ(report.windows, 1);
 
-    // Run finds them built; the summary alone is still to come.
+    // Run finds them built and uses that reading; the summary alone is still to come.
     wxArrayString lines;
     report.Run(1, vector, lines);
     EXPECT_EQ(report.builds, 5);
     EXPECT_EQ(report.windows, 1);
+    // A later run asks OpenGL again.
+    wxArrayString again;
+    report.Run(1, vector, again);
+    EXPECT_EQ(report.windows, 2);
+    EXPECT_EQ(again, lines);
     std::string summary = "-AR";
     char* withSummary[] = {&summary[0]};
     report.Prepare(1, withSummary);
     EXPECT_EQ(report.builds, 6);
+    EXPECT_EQ(report.windows, 3);
 
     // A build that fails is tried again by Run, whose caller sees a second failure.
     MeetingReport failing(machine, 2);
