@@ -81,14 +81,21 @@ class DeadShare:
     """A FUSE mount (fuse.sshfs unless told) whose space query never returns; with lookups_hang, no
     look-up of a name inside it returns either, so that any path below its folder waits for good.
     Everything else it answers or refuses."""
-    FUSE_LOOKUP, FUSE_GETATTR, FUSE_STATFS, FUSE_INIT, FUSE_INTERRUPT = 1, 3, 17, 26, 36
+    FUSE_LOOKUP, FUSE_GETATTR, FUSE_OPEN, FUSE_READ, FUSE_STATFS, FUSE_RELEASE, FUSE_FLUSH = 1, 3, 14, 15, 17, 18, 25
+    FUSE_INIT, FUSE_INTERRUPT = 26, 36
+    IMAGE = "disk.img"
 
-    def __init__(self, source="deadhost:/share", kind="fuse.sshfs", lookups_hang=False):
+    def __init__(self, source="deadhost:/share", kind="fuse.sshfs", lookups_hang=False, image=None):
+        """image: the bytes of a file IMAGE that the share serves (uncached), and space queries answered,
+        until stop_reading()."""
         self.folder = tempfile.mkdtemp(prefix="sg-dead-share-")
         self.kind = kind
         self.statfs_requests = 0
         self.lookups = 0
         self.lookups_hang = lookups_hang
+        self.image = image
+        self.reads_hang = False
+        self.waiting_reads = 0
         self.fd = os.open("/dev/fuse", os.O_RDWR)
         mount(source, self.folder, kind, 0,
               f"fd={self.fd},rootmode=40000,user_id=0,group_id=0,allow_other")
@@ -114,14 +121,44 @@ class DeadShare:
                 elif opcode == self.FUSE_GETATTR and node == 1:
                     attr = struct.pack("<QQQQQQIIIIIIIIII", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0o40755, 2, 0, 0, 0, 4096, 0)
                     self._reply(fd, unique, 0, struct.pack("<QII", 0, 0, 0) + attr)
+                elif opcode == self.FUSE_STATFS and self.image is not None and not self.reads_hang:
+                    # Still there while a drive is made from its image (the loop device asks).
+                    self._reply(fd, unique, 0, struct.pack("<QQQQQIIII6I", 0, 0, 0, 0, 0, 4096, 255, 4096, 0,
+                                                           *[0] * 6))
                 elif opcode == self.FUSE_STATFS:
                     self.statfs_requests += 1  # never answered: the server has gone away
                 elif opcode == self.FUSE_LOOKUP and self.lookups_hang:
                     self.lookups += 1
+                elif opcode == self.FUSE_LOOKUP and self.image is not None:
+                    if request[40:].split(b"\0", 1)[0].decode() == self.IMAGE:
+                        self._reply(fd, unique, 0, struct.pack("<QQQQII", 2, 0, 0, 0, 0, 0) + self._image_attr())
+                    else:
+                        self._reply(fd, unique, -2)  # ENOENT
+                elif opcode == self.FUSE_GETATTR and node == 2 and self.image is not None:
+                    self._reply(fd, unique, 0, struct.pack("<QII", 0, 0, 0) + self._image_attr())
+                elif opcode == self.FUSE_OPEN and node == 2:
+                    self._reply(fd, unique, 0, struct.pack("<QII", 1, 1, 0))  # FOPEN_DIRECT_IO: nothing cached
+                elif opcode == self.FUSE_READ and node == 2:
+                    if self.reads_hang:
+                        self.waiting_reads += 1
+                    else:
+                        _, offset, size = struct.unpack_from("<QQI", request, 40)
+                        self._reply(fd, unique, 0, self.image[offset:offset + size])
+                elif opcode in (self.FUSE_RELEASE, self.FUSE_FLUSH):
+                    self._reply(fd, unique)
                 elif opcode != self.FUSE_INTERRUPT:
                     self._reply(fd, unique, -38)  # ENOSYS
             except OSError:
                 return
+
+    def _image_attr(self):
+        blocks = (len(self.image) + 511) // 512
+        return struct.pack("<QQQQQQIIIIIIIIII", 2, len(self.image), blocks, 0, 0, 0, 0, 0, 0, 0o100644, 1, 0, 0, 0,
+                           4096, 0)
+
+    def stop_reading(self):
+        """From now on no read of the image and no space query returns: its server has gone away."""
+        self.reads_hang = True
 
     def connection(self):
         """The FUSE connection number of the mount, from the mount table (asking the share would hang)."""
