@@ -319,8 +319,7 @@ void ProbeRemountedFolder(int fd, const std::string& folder)
     if (write(fd, text.data(), text.size()) < 0)
         _exit(2);
     RunTool({"umount", point});
-    // Closing the server's end ends the connection and the helper stuck on it.
-    close(fuse);
+    // The connection, and the helper stuck on it, end with this process and its server thread.
 }
 
 TEST(RealVolume, ANewMountAtTheFolderOfAStuckOneIsAskedAfresh)
