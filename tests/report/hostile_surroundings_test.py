@@ -13,8 +13,9 @@ import unittest
 import hostile
 
 TOOL = sys.argv.pop(1)
-# However many queries hang, a report ends within this.
-REPORT_BOUND = 3.0
+# However many queries hang, a report ends within this. The thread checker's build runs every call many
+# times slower and sets a bound of its own: what it checks there is that the report ends at all.
+REPORT_BOUND = float(os.environ.get("SG_REPORT_BOUND", "3.0"))
 
 
 def drive_lines(text):
