@@ -78,15 +78,15 @@ TEST(DeadlineQuery, AnswersLateQueriesJoinsAndFreesItsKey)
             gate.Open();
         // A query that is not held still runs until every asker has joined it: the gate opens only after.
         Gate joined;
-        const auto start = [&] {
-            return Query::Start(key, c.timeout, [&] {
+        const auto start = [&](std::chrono::milliseconds timeout) {
+            return Query::Start(key, timeout, [&] {
                 joined.Pass();
                 return query();
             }, abandon);
         };
         std::vector<std::shared_ptr<Query::Task>> tasks;
         for (int i = 0; i < c.askers; ++i)
-            tasks.push_back(start());
+            tasks.push_back(start(c.timeout));
         joined.Open();
         for (const auto& task : tasks) {
             ASSERT_NE(nullptr, task);
@@ -97,7 +97,7 @@ TEST(DeadlineQuery, AnswersLateQueriesJoinsAndFreesItsKey)
         }
         if (c.askWhileHeld) {
             // The same query, past its deadline: no second run and no second abandonment.
-            const auto again = start();
+            const auto again = start(c.timeout);
             EXPECT_EQ(tasks.front(), again);
             int result = 0;
             EXPECT_FALSE(Query::Wait(again, result));
@@ -105,7 +105,8 @@ TEST(DeadlineQuery, AnswersLateQueriesJoinsAndFreesItsKey)
         gate.Open();
         WaitForEnd(tasks.front());
         if (c.askAfterTheEnd) {
-            const auto again = start();
+            // A new query, which answers at once: given ample time, however loaded the machine.
+            const auto again = start(10s);
             EXPECT_NE(tasks.front(), again);
             int result = 0;
             EXPECT_TRUE(Query::Wait(again, result));

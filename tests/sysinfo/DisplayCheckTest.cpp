@@ -132,7 +132,10 @@ TEST(DisplayCheck, AServerThatDiesAfterTheCheckGaveUpDoesNotEndTheProgram)
     const std::string kept = previous ? previous : "";
     setenv("DISPLAY", server.display.c_str(), 1);
     EXPECT_FALSE(DisplayAnswers());
-    EXPECT_EQ(1, server.connections.load());
+    // The server takes the connection in its own time on a loaded machine.
+    for (int i = 0; i < 1000 && server.connections.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(1, server.connections.load());
     server.Die();
     // Still here: the abandoned check ended without ending the program. Once it has ended, the next
     // check connects again (and is refused).
