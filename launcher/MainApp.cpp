@@ -31,12 +31,12 @@ wxLayoutDirection MainApp::GetLayoutDirection() const
     return wxLayout_LeftToRight;
 }
 
-void MainApp::SystemReport(int count, char** vector, wxArrayString& lines)
+bool MainApp::SystemReport(int count, char** vector, wxArrayString& lines)
 {
     // The report runs on this thread only and cannot be entered again from events handled while
     // it waits.
     if (m_reporting)
-        return;
+        return false;
     m_reporting = true;
     try
     {
@@ -44,10 +44,28 @@ void MainApp::SystemReport(int count, char** vector, wxArrayString& lines)
     }
     catch (...)
     {
-        m_reporting = false;
+        ReportEnded();
         throw;
     }
-    m_reporting = false;
+    ReportEnded();
     // The report may have opened the GL window layer's display connection.
     WatchLayerEvents();
+    return true;
+}
+
+void MainApp::AfterReport(std::function<void()> action)
+{
+    if (m_reporting)
+        m_afterReport.push_back(std::move(action));
+    else
+        action();
+}
+
+void MainApp::ReportEnded()
+{
+    m_reporting = false;
+    // Not run here: the caller of the report still has its lines to use.
+    for (std::function<void()>& action : m_afterReport)
+        CallAfter([this, action = std::move(action)] { AfterReport(action); });
+    m_afterReport.clear();
 }

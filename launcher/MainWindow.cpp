@@ -8,7 +8,10 @@
 #include "DesktopOpener.h"
 #include "InputFocus.h"
 #include "ExperienceReport.h"
+#include "MainApp.h"
 #include "NotebookWindow.h"
+
+#include <wx/weakref.h>
 #include "PictureSize.h"
 #include "SiteAddress.h"
 #include "TextWindow.h"
@@ -302,6 +305,19 @@ void MainWindow::OnCommand(wxCommandEvent& event)
 {
     const wxString base = "..";
     const int id = event.GetId();
+    // A report that waits lets events in: a second one asked for meanwhile (from a window shown again
+    // when the configuration window closed, or from a screen reader) waits for the first to end.
+    if ((id == ID_SYSTEM_CONFIG || id == ID_REPORT) && wxGetApp().IsReporting())
+    {
+        wxWeakRef<MainWindow> self(this);
+        wxGetApp().AfterReport([self, id] {
+            if (!self || self->IsBeingDeleted())
+                return;
+            wxCommandEvent again(wxEVT_BUTTON, id);
+            self->ProcessWindowEvent(again);
+        });
+        return;
+    }
     if (id > ID_OVERVIEW && id <= ID_EXIT && id != ID_SYSTEM_CONFIG)
         Show(false);
     switch (id)
@@ -324,7 +340,7 @@ void MainWindow::OnCommand(wxCommandEvent& event)
         {
             // The window may be closed, and another opened, while its first reports wait.
             NotebookWindow* window = new NotebookWindow(this);
-            if (!m_notebookWindow && !window->IsBeingDeleted())
+            if (!m_notebookWindow && !window->IsClosed())
                 m_notebookWindow = window;
         }
         break;

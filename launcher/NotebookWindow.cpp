@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 
 #include <wx/font.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -96,24 +97,37 @@ NotebookWindow::~NotebookWindow()
 
 void NotebookWindow::OnPageChanged(wxBookCtrlEvent& event)
 {
-    const int page = event.GetSelection();
+    ShowPage(event.GetSelection());
+}
+
+void NotebookWindow::ShowPage(int page)
+{
     // Closed while a report was waiting: the window only waits for its deferred deletion.
-    if (page < 0 || page >= PageCount || IsBeingDeleted())
+    if (page < 0 || page >= PageCount || m_closed)
         return;
     wxTextCtrl* text = m_text[page];
-    text->Clear();
     if (m_pageText[page].empty())
     {
         wxArrayString lines;
         wxString option = wxString::Format("-%c", tabs[page].letter);
         wxCharBuffer optionBytes = option.utf8_str();
         char* vector[] = {optionBytes.data()};
-        wxGetApp().SystemReport(1, vector, lines);
-        if (IsBeingDeleted())
+        if (!wxGetApp().SystemReport(1, vector, lines))
+        {
+            // Filled once the other report has ended, if this page is still the one shown then.
+            wxWeakRef<NotebookWindow> self(this);
+            wxGetApp().AfterReport([self, page] {
+                if (self && self->m_notebook->GetSelection() == page)
+                    self->ShowPage(page);
+            });
+            return;
+        }
+        if (m_closed)
             return;
         for (const wxString& line : lines)
             m_pageText[page] += line;
     }
+    text->Clear();
     text->WriteText(m_pageText[page]);
     text->SetInsertionPoint(0);
     Refresh(true, nullptr);
@@ -142,10 +156,23 @@ void NotebookWindow::OnCharHook(wxKeyEvent& event)
 void NotebookWindow::CloseWindow()
 {
     // A second close request can arrive before the deferred deletion.
-    if (IsBeingDeleted())
+    if (m_closed || IsBeingDeleted())
         return;
+    m_closed = true;
     if (m_owner->m_notebookWindow == this)
         m_owner->m_notebookWindow = nullptr;
     m_owner->SecondaryWindowClosed();
+    // A report that waits may be this window's own, still on the stack: the window goes from the
+    // screen now and is deleted once the report has ended.
+    if (wxGetApp().IsReporting())
+    {
+        Hide();
+        wxWeakRef<NotebookWindow> self(this);
+        wxGetApp().AfterReport([self] {
+            if (self)
+                self->Destroy();
+        });
+        return;
+    }
     Destroy();
 }

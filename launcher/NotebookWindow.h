@@ -22,6 +22,9 @@ public:
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnCloseButton(wxCommandEvent& event);
+    // Closed by the user: only its deferred deletion is left. (The toolkit's IsBeingDeleted() stays
+    // false after a top-level window's Destroy() until that deletion.)
+    bool IsClosed() const { return m_closed; }
 
 private:
     enum
@@ -32,6 +35,9 @@ private:
     // Escape closes the window whichever control has the focus.
     void OnCharHook(wxKeyEvent& event);
     void CloseWindow();
+    // Shows page's text, asking the report for it the first time; when another report runs, once
+    // that has ended.
+    void ShowPage(int page);
 
     wxBoxSizer* m_sizer;
     wxString m_pageText[PageCount];
@@ -41,6 +47,7 @@ private:
     MainWindow* m_owner;
     wxNotebook* m_notebook;
     KeptSize m_keptSize;
+    bool m_closed = false;
 
     wxDECLARE_EVENT_TABLE();
 };

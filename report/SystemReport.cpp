@@ -91,7 +91,10 @@ SystemReport::SystemReport(std::unique_ptr<GraphicsSource> graphics)
 SystemReport::~SystemReport()
 {
     for (auto it = m_buildOrder.rbegin(); it != m_buildOrder.rend(); ++it)
+    {
         m_aggregates[*it].reset();
+        m_sourceSets[*it].reset();
+    }
 }
 
 std::unique_ptr<SysInfo> SystemReport::BuildAggregate(const SysInfoSources& sources)
@@ -104,9 +107,11 @@ std::unique_ptr<SysInfo> SystemReport::BuildAggregate(const SysInfoSources& sour
     return std::make_unique<SysInfo>(measureSpeed, driveKinds, socketMajor, socketMinor, sources);
 }
 
-void SystemReport::Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate)
+void SystemReport::Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate,
+                        std::unique_ptr<PlatformSourceSet> sources)
 {
     m_aggregates[which] = std::move(aggregate);
+    m_sourceSets[which] = std::move(sources);
     m_buildOrder.push_back(which);
 }
 
@@ -130,12 +135,13 @@ void SystemReport::Prepare(int count, char** vector)
     struct Job
     {
         Aggregate which;
+        std::unique_ptr<PlatformSourceSet> sources;
         std::unique_ptr<SysInfo> built;
     };
     std::vector<Job> jobs;
     for (int which = 0; which < AggregateCount; ++which)
         if (wanted[which] && !m_aggregates[which])
-            jobs.push_back(Job{static_cast<Aggregate>(which), nullptr});
+            jobs.push_back(Job{static_cast<Aggregate>(which), nullptr, nullptr});
 
     const SysInfoSources installed = SysInfoSources::Current();
     std::vector<std::thread> threads;
@@ -147,8 +153,8 @@ void SystemReport::Prepare(int count, char** vector)
             threads.emplace_back([this, &job, &installed] {
                 try
                 {
-                    PlatformSourceSet own;
-                    job.built = BuildAggregate(own.Replacing(installed));
+                    job.sources = std::make_unique<PlatformSourceSet>();
+                    job.built = BuildAggregate(job.sources->Replacing(installed));
                 }
                 catch (...)
                 {
@@ -162,11 +168,25 @@ void SystemReport::Prepare(int count, char** vector)
             break;
         }
     }
+    // The graphics facts meanwhile: opening the display and making a context current cost as much as
+    // the aggregates' processor measurements.
+    if ((options.graphics || options.all || options.summary) && m_graphics)
+    {
+        try
+        {
+            m_preparedGraphics = std::make_unique<GraphicsReading>(ReadGraphics());
+        }
+        catch (...)
+        {
+            // Run reads them again and hands that failure to its caller.
+            m_preparedGraphics.reset();
+        }
+    }
     for (std::thread& thread : threads)
         thread.join();
     for (Job& job : jobs)
         if (job.built)
-            Keep(job.which, std::move(job.built));
+            Keep(job.which, std::move(job.built), std::move(job.sources));
 }
 
 void SystemReport::Run(int count, char** vector, wxArrayString& lines)
@@ -188,6 +208,8 @@ void SystemReport::Run(int count, char** vector, wxArrayString& lines)
         AddSockets(lines);
     if (options.summary)
         AddSummary(lines);
+    // A reading that this run did not use is not kept for a later one.
+    m_preparedGraphics.reset();
 }
 
 bool SystemReport::RunLeavingOutFailedGraphics(int count, char** vector, wxArrayString& lines,
@@ -208,20 +230,42 @@ bool SystemReport::RunLeavingOutFailedGraphics(int count, char** vector, wxArray
     return graphicsFailure.empty();
 }
 
-bool SystemReport::MakeContextCurrent(wxString& failure)
+SystemReport::GraphicsReading SystemReport::ReadGraphics()
 {
+    GraphicsReading reading;
     try
     {
         m_graphics->MakeContextCurrent();
-        return true;
     }
     catch (const GraphicsUnavailable& unavailable)
     {
-        failure = ToWx(unavailable.what());
-        if (m_graphicsFailure)
-            *m_graphicsFailure = failure;
-        return false;
+        reading.failure = ToWx(unavailable.what());
+        return reading;
     }
+    reading.current = true;
+    reading.renderer = ToWx(m_graphics->GetString(GL_RENDERER));
+    const char* extensions = m_graphics->GetString(GL_EXTENSIONS);
+    reading.hasExtensions = extensions != nullptr;
+    if (extensions)
+        reading.extensions = extensions;
+    return reading;
+}
+
+SystemReport::GraphicsReading SystemReport::TakeGraphics()
+{
+    GraphicsReading reading;
+    if (m_preparedGraphics)
+    {
+        reading = std::move(*m_preparedGraphics);
+        m_preparedGraphics.reset();
+    }
+    else
+    {
+        reading = ReadGraphics();
+    }
+    if (!reading.current && m_graphicsFailure)
+        *m_graphicsFailure = reading.failure;
+    return reading;
 }
 
 void SystemReport::AddOperatingSystem(wxArrayString& lines)
@@ -263,29 +307,27 @@ void SystemReport::AddProcessor(wxArrayString& lines)
 
 void SystemReport::AddGraphics(wxArrayString& lines)
 {
-    wxString failure;
-    const bool current = MakeContextCurrent(failure);
-    if (!current && m_graphicsFailure)
+    const GraphicsReading reading = TakeGraphics();
+    if (!reading.current && m_graphicsFailure)
         return;
     lines.Add("------------------------------------\n");
     lines.Add("GRAPHICS INFORMATION\n");
     lines.Add("------------------------------------\n");
-    if (!current)
+    if (!reading.current)
     {
-        lines.Add(wxString::Format("%s\n", failure));
+        lines.Add(wxString::Format("%s\n", reading.failure));
         lines.Add("\n");
         return;
     }
-    lines.Add(wxString::Format("GL Renderer:\n\n%s\n", ToWx(m_graphics->GetString(GL_RENDERER))));
+    lines.Add(wxString::Format("GL Renderer:\n\n%s\n", reading.renderer));
     lines.Add("\nGL Extensions:\n\n");
-    const char* extensions = m_graphics->GetString(GL_EXTENSIONS);
-    if (extensions == nullptr)
+    if (!reading.hasExtensions)
     {
         lines.Add("None\n");
     }
     else
     {
-        const std::string list(extensions);
+        const std::string& list = reading.extensions;
         const char* separators = " \n";
         size_t start = list.find_first_not_of(separators);
         while (start != std::string::npos)
@@ -344,13 +386,12 @@ void SystemReport::AddSockets(wxArrayString& lines)
 void SystemReport::AddSummary(wxArrayString& lines)
 {
     SysInfo& info = Use(SummaryAggregate);
-    wxString failure;
-    const bool current = MakeContextCurrent(failure);
+    const GraphicsReading reading = TakeGraphics();
     lines.Add(wxString::Format("%s", ToWx(info.GetOSDescription())));
     lines.Add(wxString::Format("%s", WithoutLeadingSpaces(info.GetCpuType())));
     lines.Add(wxString::Format("%s", ToWx(info.GetCpuSpeedText())));
     lines.Add(wxString::Format("%s", ToWx(info.GetNumberOfProcessorsText())));
-    lines.Add(wxString::Format("%s", current ? ToWx(m_graphics->GetString(GL_RENDERER)) : wxString()));
+    lines.Add(wxString::Format("%s", reading.current ? reading.renderer : wxString()));
     lines.Add(wxString::Format("%s", ToWx(info.GetTotalPhysicalMemory())));
 }
 

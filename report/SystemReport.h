@@ -5,8 +5,10 @@
 #include <wx/arrstr.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class PlatformSourceSet;
 class SysInfo;
 struct SysInfoSources;
 
@@ -32,9 +34,10 @@ public:
 
     // Builds the aggregates that these option strings need and that are not built yet, each on
     // a thread of its own with a private set of platform sources, so that their processor
-    // measurements overlap; a later Run uses them. OpenGL is not touched. Only for programs
-    // whose X connections are safe on several threads. A build that fails is left for Run to
-    // try again.
+    // measurements overlap; a later Run uses them. Meanwhile, when the options ask for graphics
+    // or the summary, this thread reads the graphics facts, which the next Run uses once in
+    // place of asking again. Only for programs whose X connections are safe on several threads.
+    // A build that fails is left for Run to try again.
     void Prepare(int count, char** vector);
 
     // The report of this process, made on first use and destroyed at exit.
@@ -58,10 +61,22 @@ private:
         AggregateCount
     };
 
+    // What one graphics reading found: a current context and its strings, or why there was none.
+    struct GraphicsReading
+    {
+        bool current = false;
+        wxString failure;
+        wxString renderer;
+        bool hasExtensions = false;
+        std::string extensions;
+    };
+
     SysInfo& Use(Aggregate which);
-    void Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate);
-    // Makes a rendering context current; false, with the reason in failure, when that fails.
-    bool MakeContextCurrent(wxString& failure);
+    GraphicsReading ReadGraphics();
+    // The reading made by Prepare, once; otherwise a new one. A failure goes to m_graphicsFailure.
+    GraphicsReading TakeGraphics();
+    // sources: the set the aggregate was built on when it is not the shared one; kept as long.
+    void Keep(Aggregate which, std::unique_ptr<SysInfo> aggregate, std::unique_ptr<PlatformSourceSet> sources = nullptr);
     void AddOperatingSystem(wxArrayString& lines);
     void AddProcessor(wxArrayString& lines);
     void AddGraphics(wxArrayString& lines);
@@ -71,10 +86,14 @@ private:
     void AddSummary(wxArrayString& lines);
 
     std::unique_ptr<GraphicsSource> m_graphics;
+    // The private source sets of aggregates built side by side: an aggregate keeps pointers into its
+    // set (a refresh reads them), so the set lives until after the aggregate.
+    std::unique_ptr<PlatformSourceSet> m_sourceSets[AggregateCount];
     std::unique_ptr<SysInfo> m_aggregates[AggregateCount];
     std::vector<Aggregate> m_buildOrder;
     // Set while a run leaves a failed graphics section out: where the reason goes.
     wxString* m_graphicsFailure = nullptr;
+    std::unique_ptr<GraphicsReading> m_preparedGraphics;
 };
 
 // Appends the report lines that the option letters in vector ask for to lines, through the

@@ -14,7 +14,7 @@ pkgs=(
   xorriso genisoimage fuseiso
   openbox xfwm4 wmctrl
   mutter sway xwayland wtype
-  util-linux procps iproute2
+  util-linux procps iproute2 libnss-wrapper
   locales e2fsprogs
   fonts-dejavu-core fonts-vlgothic
 )

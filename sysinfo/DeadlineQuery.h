@@ -112,6 +112,13 @@ public:
         return false;
     }
 
+    // Whether task's query has ended (in time or not).
+    static bool Ended(const std::shared_ptr<Task>& task)
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        return task && task->ended;
+    }
+
     static bool Run(const std::string& key, std::chrono::milliseconds timeout, std::function<Result()> query,
                     Result& result, std::function<void()> abandon = {})
     {

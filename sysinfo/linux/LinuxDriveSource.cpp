@@ -2,23 +2,17 @@
 
 #include <blkid/blkid.h>
 #include <fcntl.h>
-#include <mntent.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <sys/statfs.h>
-#include <sys/syscall.h>
-#include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <set>
+#include <sstream>
+
+#include "ChildQuery.h"
 
 namespace {
 
@@ -48,14 +42,14 @@ bool ReadFlag(const std::string& path)
     return (file >> value) && value == 1;
 }
 
-// The device, or the whole disk holding the partition, reports removable media.
-bool IsRemovable(const std::string& device)
+// The block device with this number, or the whole disk holding the partition, reports removable
+// media. Only sysfs is read: the device's name in the mount table may be a path on a dead share.
+bool IsRemovable(unsigned major, unsigned minor)
 {
-    struct stat info {};
-    if (stat(device.c_str(), &info) != 0 || !S_ISBLK(info.st_mode))
+    if (major == 0)
         return false;
     char link[64];
-    std::snprintf(link, sizeof link, "/sys/dev/block/%u:%u", major(info.st_rdev), minor(info.st_rdev));
+    std::snprintf(link, sizeof link, "/sys/dev/block/%u:%u", major, minor);
     char resolved[PATH_MAX];
     if (!realpath(link, resolved))
         return false;
@@ -65,110 +59,119 @@ bool IsRemovable(const std::string& device)
     return ReadFlag(dir + "/../removable");
 }
 
-// The same block device may be named in more than one way; other sources by their text. A
-// network source is never looked at: it may name a path that the dead share itself holds.
-std::string DeviceKey(const std::string& device, bool network)
+// A field of the mount table with its octal escapes ("\040") undone.
+std::string Unescaped(const std::string& field)
 {
-    struct stat info {};
-    if (!network && stat(device.c_str(), &info) == 0 && S_ISBLK(info.st_mode)) {
-        char key[48];
-        std::snprintf(key, sizeof key, "block %u:%u", major(info.st_rdev), minor(info.st_rdev));
-        return key;
+    std::string text;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3' &&
+            field[i + 2] >= '0' && field[i + 2] <= '7' && field[i + 3] >= '0' && field[i + 3] <= '7') {
+            text += char((field[i + 1] - '0') << 6 | (field[i + 2] - '0') << 3 | (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            text += field[i];
+        }
     }
-    return device;
+    return text;
 }
 
-// The helper process of one space query.
-struct SpaceChild {
-    std::mutex mutex;
-    pid_t pid = 0;  // 0 once it has ended (or before it starts)
-    bool abandoned = false;
+struct SpaceAnswer {
+    uint64_t known;
+    uint64_t totalBytes;
+    uint64_t freeBytes;
 };
 
-void Abandon(SpaceChild& child)
+LinuxDriveSource::Space QuerySpace(const std::string& folder, const std::shared_ptr<ChildQuery>& child)
 {
-    std::lock_guard<std::mutex> lock(child.mutex);
-    child.abandoned = true;
-    if (child.pid > 0)
-        kill(child.pid, SIGKILL);
-}
-
-// statfs on a share whose server is gone waits in the kernel for good, and a thread waiting
-// there keeps the whole process from ending; a child process doing nothing but the call can be
-// killed and left behind. It dies as soon as the share answers or goes away, and this thread,
-// waiting for its answer, reaps it then.
-LinuxDriveSource::Space QuerySpace(const std::string& folder, const std::shared_ptr<SpaceChild>& child)
-{
-    LinuxDriveSource::Space space;
-    int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0)
-        return space;
     const char* path = folder.c_str();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only the system call and the answer: another thread may have held any lock at the fork.
-        // Nothing else stays open, so that a child stuck on the share holds no output or connection.
-        const int out = channel[1];
-        const bool below = out == 0 || syscall(SYS_close_range, 0u, unsigned(out - 1), 0u) == 0;
-        if (!below || syscall(SYS_close_range, unsigned(out + 1), ~0u, 0u) != 0) {
-            for (int fd = 0; fd < 4096; ++fd) {
-                if (fd != out)
-                    close(fd);
-            }
-        }
-        struct statfs info {};
-        uint64_t answer[3] = {0, 0, 0};
-        if (statfs(path, &info) == 0) {
-            const uint64_t unit = info.f_frsize ? uint64_t(info.f_frsize) : uint64_t(info.f_bsize);
-            answer[0] = 1;
-            answer[1] = uint64_t(info.f_blocks) * unit;
-            answer[2] = uint64_t(info.f_bfree) * unit;
-        }
-        const ssize_t written = write(out, answer, sizeof answer);
-        _exit(written == ssize_t(sizeof answer) ? 0 : 1);
-    }
-    close(channel[1]);
-    if (pid < 0) {
-        close(channel[0]);
+    SpaceAnswer answer{};
+    LinuxDriveSource::Space space;
+    if (!ChildQuery::Run(
+            child,
+            [path](int out) {
+                struct statfs info {};
+                SpaceAnswer found{};
+                if (statfs(path, &info) == 0) {
+                    const uint64_t unit = info.f_frsize ? uint64_t(info.f_frsize) : uint64_t(info.f_bsize);
+                    found.known = 1;
+                    found.totalBytes = uint64_t(info.f_blocks) * unit;
+                    found.freeBytes = uint64_t(info.f_bfree) * unit;
+                }
+                WriteAnswer(out, &found, sizeof found);
+            },
+            &answer, sizeof answer) ||
+        answer.known != 1)
         return space;
-    }
-    {
-        std::lock_guard<std::mutex> lock(child->mutex);
-        child->pid = pid;
-        if (child->abandoned)
-            kill(pid, SIGKILL);
-    }
-    uint64_t answer[3] = {0, 0, 0};
-    size_t got = 0;
-    while (got < sizeof answer) {
-        const ssize_t count = read(channel[0], reinterpret_cast<char*>(answer) + got, sizeof answer - got);
-        if (count > 0)
-            got += size_t(count);
-        else if (count == 0 || errno != EINTR)
-            break;
-    }
-    close(channel[0]);
-    {
-        // Not killed once it may be reaped: its number could then be another process's.
-        std::lock_guard<std::mutex> lock(child->mutex);
-        child->pid = 0;
-    }
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    if (got == sizeof answer && answer[0] == 1) {
-        space.known = true;
-        space.totalBytes = answer[1];
-        space.freeBytes = answer[2];
-    }
+    space.known = true;
+    space.totalBytes = answer.totalBytes;
+    space.freeBytes = answer.freeBytes;
     return space;
 }
 
-std::shared_ptr<DeadlineQuery<LinuxDriveSource::Space>::Task> StartSpaceQuery(const std::string& folder)
+struct VolumeAnswer {
+    uint32_t serial;
+    char label[256];
+};
+
+// Reads the label and id from the device itself: the device may be a loop device whose file lies
+// on a dead share, or a network block device whose server is gone.
+LinuxDriveSource::Volume QueryVolume(const std::string& device, const std::shared_ptr<ChildQuery>& child)
 {
-    auto child = std::make_shared<SpaceChild>();
+    const char* path = device.c_str();
+    VolumeAnswer answer{};
+    LinuxDriveSource::Volume volume;
+    if (!ChildQuery::Run(
+            child,
+            [path](int out) {
+                VolumeAnswer found{};
+                blkid_probe probe = blkid_new_probe_from_filename(path);
+                if (probe) {
+                    blkid_probe_enable_superblocks(probe, 1);
+                    blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
+                    if (blkid_do_safeprobe(probe) == 0) {
+                        const char* value = nullptr;
+                        size_t length = 0;
+                        if (blkid_probe_lookup_value(probe, "LABEL", &value, &length) == 0 && value)
+                            std::snprintf(found.label, sizeof found.label, "%s", value);
+                        if (blkid_probe_lookup_value(probe, "UUID", &value, &length) == 0 && value)
+                            found.serial = LinuxDriveSource::SerialFromUuid(value);
+                    }
+                    blkid_free_probe(probe);
+                }
+                WriteAnswer(out, &found, sizeof found);
+            },
+            &answer, sizeof answer))
+        return volume;
+    answer.label[sizeof answer.label - 1] = '\0';
+    volume.label = answer.label;
+    volume.serial = answer.serial;
+    return volume;
+}
+
+// Drives whose device can be read for a label: removable, fixed and CD-ROM ones.
+bool HasVolumeToRead(int32_t kind)
+{
+    return kind == 2 || kind == 3 || kind == 5;
+}
+
+// A mount is named by its id in queries: a new mount at the folder of one still stuck is another
+// query.
+std::shared_ptr<DeadlineQuery<LinuxDriveSource::Space>::Task> StartSpaceQuery(const std::string& id,
+                                                                                const std::string& folder)
+{
+    auto child = std::make_shared<ChildQuery>();
     return DeadlineQuery<LinuxDriveSource::Space>::Start(
-        "statfs " + folder, kOutsideQueryTimeout, [folder, child] { return QuerySpace(folder, child); },
-        [child] { Abandon(*child); });
+        "statfs mount " + id, kOutsideQueryTimeout, [folder, child] { return QuerySpace(folder, child); },
+        [child] { child->Abandon(); });
+}
+
+std::shared_ptr<DeadlineQuery<LinuxDriveSource::Volume>::Task> StartVolumeQuery(const std::string& id,
+                                                                                  const std::string& device)
+{
+    auto child = std::make_shared<ChildQuery>();
+    return DeadlineQuery<LinuxDriveSource::Volume>::Start(
+        "blkid mount " + id + " " + device, kOutsideQueryTimeout, [device, child] { return QueryVolume(device, child); },
+        [child] { child->Abandon(); });
 }
 
 }  // namespace
@@ -179,7 +182,7 @@ bool LinuxDriveSource::HasDiskFreeSpaceEx() { return true; }
 bool LinuxDriveSource::UsesDriveLetters() { return false; }
 uint32_t LinuxDriveSource::GetLogicalDrives() { return 0; }
 
-int32_t LinuxDriveSource::Classify(const std::string& device, const std::string& type)
+int32_t LinuxDriveSource::Classify(const std::string& device, const std::string& type, bool removable)
 {
     if (InList(type, kNetworkTypes, sizeof kNetworkTypes / sizeof kNetworkTypes[0]))
         return 4;
@@ -187,7 +190,7 @@ int32_t LinuxDriveSource::Classify(const std::string& device, const std::string&
         return 5;
     if (device.compare(0, 5, "/dev/") != 0 || InList(type, kVirtualTypes, sizeof kVirtualTypes / sizeof kVirtualTypes[0]))
         return 1;
-    return IsRemovable(device) ? 2 : 3;
+    return removable ? 2 : 3;
 }
 
 uint32_t LinuxDriveSource::SerialFromUuid(const std::string& uuid)
@@ -231,30 +234,46 @@ bool LinuxDriveSource::Covers(const std::string& upper, const std::string& lower
     return lower.size() > upper.size() && lower.compare(0, upper.size(), upper) == 0 && lower[upper.size()] == '/';
 }
 
+std::vector<LinuxDriveSource::MountEntry> LinuxDriveSource::ParseMountInfo(std::istream& table)
+{
+    // ID PARENT MAJOR:MINOR ROOT FOLDER OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS
+    std::vector<MountEntry> entries;
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        MountEntry entry;
+        std::string parent, numbers, root, folder, field;
+        if (!(fields >> entry.id >> parent >> numbers >> root >> folder))
+            continue;
+        while (fields >> field && field != "-") {
+        }
+        std::string type, source;
+        if (field != "-" || !(fields >> type >> source))
+            continue;
+        if (std::sscanf(numbers.c_str(), "%u:%u", &entry.major, &entry.minor) != 2)
+            continue;
+        entry.folder = Unescaped(folder);
+        entry.type = Unescaped(type);
+        entry.device = Unescaped(source);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 std::vector<std::string> LinuxDriveSource::GetMountRoots()
 {
     m_mounts.clear();
     std::vector<std::string> roots;
-    FILE* table = setmntent("/proc/self/mounts", "r");
+    // The mount table with each mount's id and device number: nothing outside it is looked at
+    // to tell drives apart, since a mount's source may be a path on a share that never answers.
+    std::ifstream table("/proc/self/mountinfo");
     if (!table)
         return roots;
-    struct Entry {
-        std::string device;
-        std::string folder;
-        std::string type;
-    };
-    std::vector<Entry> entries;
-    mntent entry {};
-    char buffer[4096];
-    while (getmntent_r(table, &entry, buffer, sizeof buffer)) {
-        entries.push_back(Entry{entry.mnt_fsname ? entry.mnt_fsname : "", entry.mnt_dir ? entry.mnt_dir : "",
-                                entry.mnt_type ? entry.mnt_type : ""});
-    }
-    endmntent(table);
+    const std::vector<MountEntry> entries = ParseMountInfo(table);
 
     std::set<std::string> devices;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
+        const MountEntry& e = entries[i];
         // A later mount at the same folder or above it hides this one.
         bool covered = false;
         for (size_t j = i + 1; j < entries.size() && !covered; ++j)
@@ -262,21 +281,28 @@ std::vector<std::string> LinuxDriveSource::GetMountRoots()
         if (covered)
             continue;
         // One entry per device, at its first mount that can be reached; virtual file systems share
-        // names like "tmpfs" and are no drives anyway.
-        const bool network = Classify(e.device, e.type) == 4;
-        const bool realSource = e.device.compare(0, 1, "/") == 0 || network;
-        if (realSource && !devices.insert(DeviceKey(e.device, network)).second)
+        // names like "tmpfs" and are no drives anyway. A block device is known by its number, however
+        // it is named; other sources by their text.
+        const int32_t kind = Classify(e.device, e.type, IsRemovable(e.major, e.minor));
+        const bool realSource = e.device.compare(0, 1, "/") == 0 || kind == 4;
+        char block[48];
+        std::snprintf(block, sizeof block, "block %u:%u", e.major, e.minor);
+        const std::string key = kind != 4 && e.major != 0 ? block : e.device;
+        if (realSource && !devices.insert(key).second)
             continue;
         const std::string root = EscapedRoot(e.folder);
         if (m_mounts.count(root))
             continue;
         roots.push_back(root);
-        m_mounts[root] = Mount{e.device, e.type, e.folder, nullptr};
+        m_mounts[root] = Mount{e, kind, nullptr, nullptr};
     }
-    // Every drive's size at once, so that shares that hang cost one deadline together.
+    // Every drive's size and label at once, so that shares that hang cost one deadline together.
     for (auto& mount : m_mounts) {
-        if (Classify(mount.second.device, mount.second.type) != 1)
-            mount.second.space = StartSpaceQuery(mount.second.folder);
+        Mount& m = mount.second;
+        if (m.kind != 1)
+            m.space = StartSpaceQuery(m.entry.id, m.entry.folder);
+        if (HasVolumeToRead(m.kind))
+            m.volume = StartVolumeQuery(m.entry.id, m.entry.device);
     }
     return roots;
 }
@@ -290,7 +316,7 @@ const LinuxDriveSource::Mount* LinuxDriveSource::Find(const std::string& root) c
 int32_t LinuxDriveSource::GetDriveType(const std::string& root)
 {
     const Mount* mount = Find(root);
-    return mount ? Classify(mount->device, mount->type) : 1;
+    return mount ? mount->kind : 1;
 }
 
 bool LinuxDriveSource::GetDiskFreeSpaceEx(const std::string& root, uint64_t& totalBytes, uint64_t& totalFreeBytes)
@@ -300,7 +326,7 @@ bool LinuxDriveSource::GetDiskFreeSpaceEx(const std::string& root, uint64_t& tot
         return false;
     Mount& mount = found->second;
     if (!mount.space)
-        mount.space = StartSpaceQuery(mount.folder);
+        mount.space = StartSpaceQuery(mount.entry.id, mount.entry.folder);
     Space space;
     if (!DeadlineQuery<Space>::Wait(mount.space, space) || !space.known)
         return false;
@@ -317,29 +343,23 @@ bool LinuxDriveSource::GetDiskFreeSpace(const std::string&, uint32_t&, uint32_t&
 bool LinuxDriveSource::GetVolumeInformation(const std::string& root, std::string& volumeName,
                                             uint32_t& serialNumber, std::string& fileSystemName)
 {
-    const Mount* mount = Find(root);
-    if (!mount)
+    const auto found = m_mounts.find(root);
+    if (found == m_mounts.end())
         return false;
-    fileSystemName = mount->type;
+    Mount& mount = found->second;
+    fileSystemName = mount.entry.type;
     volumeName.clear();
     serialNumber = 0;
     // A share has no device here to read (and its source may be a path on the share itself).
-    if (Classify(mount->device, mount->type) == 4)
+    if (!HasVolumeToRead(mount.kind))
         return true;
-    // Label and id only where the device can be read.
-    blkid_probe probe = blkid_new_probe_from_filename(mount->device.c_str());
-    if (!probe)
-        return true;
-    blkid_probe_enable_superblocks(probe, 1);
-    blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
-    if (blkid_do_safeprobe(probe) == 0) {
-        const char* value = nullptr;
-        size_t length = 0;
-        if (blkid_probe_lookup_value(probe, "LABEL", &value, &length) == 0 && value)
-            volumeName = value;
-        if (blkid_probe_lookup_value(probe, "UUID", &value, &length) == 0 && value)
-            serialNumber = SerialFromUuid(value);
+    if (!mount.volume)
+        mount.volume = StartVolumeQuery(mount.entry.id, mount.entry.device);
+    // Label and id only where the device answers in time.
+    Volume volume;
+    if (DeadlineQuery<Volume>::Wait(mount.volume, volume)) {
+        volumeName = volume.label;
+        serialNumber = volume.serial;
     }
-    blkid_free_probe(probe);
     return true;
 }

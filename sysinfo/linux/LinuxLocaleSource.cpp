@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace {
@@ -244,6 +245,10 @@ uint32_t LinuxLocaleSource::VerLanguageName(uint16_t, std::string& name)
 
 bool LinuxLocaleSource::GetTimeZoneStandardName(std::string& name)
 {
+    // tzset() replaces the zone names that tzname points to: probes built side by side take turns,
+    // each copying the name before the next may change it.
+    static std::mutex zone;
+    std::lock_guard<std::mutex> lock(zone);
     tzset();
     if (!tzname[0])
         return false;

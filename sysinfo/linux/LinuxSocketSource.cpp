@@ -11,7 +11,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string>
 
+#include "ChildQuery.h"
 #include "DeadlineQuery.h"
 
 namespace {
@@ -40,6 +43,38 @@ Addresses Lookup(const std::string& name)
     }
     freeaddrinfo(result);
     return addresses;
+}
+
+struct UserAnswer {
+    uint32_t known;
+    char name[256];
+};
+
+// The password database may be a network directory whose server is silent, or a file on a share
+// that never answers: the lookup runs in a child, which can be left behind where a thread stuck
+// on the share would keep the process from ending.
+std::string LookupUser(uid_t user, const std::shared_ptr<ChildQuery>& child)
+{
+    UserAnswer answer{};
+    if (!ChildQuery::Run(
+            child,
+            [user](int out) {
+                UserAnswer found{};
+                passwd entry{};
+                passwd* result = nullptr;
+                char buffer[4096];
+                if (getpwuid_r(user, &entry, buffer, sizeof buffer, &result) == 0 && result && result->pw_name &&
+                    std::strlen(result->pw_name) < sizeof found.name) {
+                    found.known = 1;
+                    std::strcpy(found.name, result->pw_name);
+                }
+                WriteAnswer(out, &found, sizeof found);
+            },
+            &answer, sizeof answer) ||
+        answer.known != 1)
+        return std::string();
+    answer.name[sizeof answer.name - 1] = '\0';
+    return answer.name;
 }
 
 }  // namespace
@@ -105,11 +140,14 @@ bool LinuxSocketSource::GetComputerName(std::string& name)
 
 bool LinuxSocketSource::GetUserName(std::string& name)
 {
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found || !found->pw_name)
+    const uid_t user = geteuid();
+    auto child = std::make_shared<ChildQuery>();
+    std::string found;
+    if (!DeadlineQuery<std::string>::Run(
+            "getpwuid " + std::to_string(user), kOutsideQueryTimeout, [user, child] { return LookupUser(user, child); },
+            found, [child] { child->Abandon(); }) ||
+        found.empty())
         return false;
-    name = found->pw_name;
+    name = found;
     return true;
 }

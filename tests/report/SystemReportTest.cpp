@@ -476,17 +476,24 @@ TEST_F(SystemReportTest, PrepareBuildsTheNeededAggregatesTogetherAndRunUsesThem)
     EXPECT_EQ(report.builds, 5);
     EXPECT_EQ(report.threads.size(), 5u);
     EXPECT_EQ(report.threads.count(std::this_thread::get_id()), 0u);
-    EXPECT_EQ(report.windows, 0);
+    // The graphics were read meanwhile, on this thread.
+    EXPECT_EQ(report.windows, 1);
 
-    // Run finds them built; the summary alone is still to come.
+    // Run finds them built and uses that reading; the summary alone is still to come.
     wxArrayString lines;
     report.Run(1, vector, lines);
     EXPECT_EQ(report.builds, 5);
     EXPECT_EQ(report.windows, 1);
+    // A later run asks OpenGL again.
+    wxArrayString again;
+    report.Run(1, vector, again);
+    EXPECT_EQ(report.windows, 2);
+    EXPECT_EQ(again, lines);
     std::string summary = "-AR";
     char* withSummary[] = {&summary[0]};
     report.Prepare(1, withSummary);
     EXPECT_EQ(report.builds, 6);
+    EXPECT_EQ(report.windows, 3);
 
     // A build that fails is tried again by Run, whose caller sees a second failure.
     MeetingReport failing(machine, 2);
@@ -522,5 +529,40 @@ TEST(PlatformSourceSet, GivesEachThreadItsOwnPlatformSourcesAndKeepsFakes)
     const SysInfoSources replaced = first.Replacing(mixed);
     EXPECT_EQ(replaced.drives, machine.Sources().drives);
     EXPECT_EQ(replaced.memory, a.memory);
+}
+
+// An aggregate built side by side reads its own platform sources again when refreshed, after the thread
+// that built it has ended.
+class KeepingReport : public SystemReport
+{
+public:
+    KeepingReport() : SystemReport(std::make_unique<FakeGraphicsSource>("R", "E", &windows)) {}
+    int windows = 0;
+    std::mutex mutex;
+    std::vector<SysInfo*> built;
+
+protected:
+    std::unique_ptr<SysInfo> BuildAggregate(const SysInfoSources& given) override
+    {
+        auto aggregate = SystemReport::BuildAggregate(given);
+        std::lock_guard<std::mutex> lock(mutex);
+        built.push_back(aggregate.get());
+        return aggregate;
+    }
+};
+
+TEST(SystemReportOnThisMachine, AggregatesBuiltSideBySideCanBeRefreshed)
+{
+    KeepingReport report;
+    std::string sections = "-MS";
+    char* vector[] = {&sections[0]};
+    report.Prepare(1, vector);
+    ASSERT_EQ(report.built.size(), 2u);
+    for (SysInfo* aggregate : report.built)
+    {
+        aggregate->Refresh(true, 3, 2, 0);
+        EXPECT_NE(aggregate->GetTotalPhysicalMemory(), "");
+        EXPECT_EQ(aggregate->GetSocketVersion(), "2.0");
+    }
 }
 }

@@ -1,8 +1,10 @@
 """Hostile surroundings made for real, for tests that run as root in private namespaces: a network
 share whose server is gone (a FUSE file system of type fuse.sshfs that never answers a space query),
 a name server that reads queries and never answers, and an X server stopped with SIGSTOP."""
+import atexit
 import ctypes
 import os
+import shutil
 import signal
 import socket
 import struct
@@ -76,14 +78,26 @@ def children():
 
 
 class DeadShare:
-    """A fuse.sshfs mount whose space query never returns; everything else it answers or refuses."""
-    FUSE_GETATTR, FUSE_STATFS, FUSE_INIT, FUSE_INTERRUPT = 3, 17, 26, 36
+    """A FUSE mount (fuse.sshfs unless told) whose space query never returns; with lookups_hang, no
+    look-up of a name inside it returns either, so that any path below its folder waits for good.
+    Everything else it answers or refuses."""
+    FUSE_LOOKUP, FUSE_GETATTR, FUSE_OPEN, FUSE_READ, FUSE_STATFS, FUSE_RELEASE, FUSE_FLUSH = 1, 3, 14, 15, 17, 18, 25
+    FUSE_INIT, FUSE_INTERRUPT = 26, 36
+    IMAGE = "disk.img"
 
-    def __init__(self, source="deadhost:/share"):
+    def __init__(self, source="deadhost:/share", kind="fuse.sshfs", lookups_hang=False, image=None):
+        """image: the bytes of a file IMAGE that the share serves (uncached), and space queries answered,
+        until stop_reading()."""
         self.folder = tempfile.mkdtemp(prefix="sg-dead-share-")
+        self.kind = kind
         self.statfs_requests = 0
+        self.lookups = 0
+        self.lookups_hang = lookups_hang
+        self.image = image
+        self.reads_hang = False
+        self.waiting_reads = 0
         self.fd = os.open("/dev/fuse", os.O_RDWR)
-        mount(source, self.folder, "fuse.sshfs", 0,
+        mount(source, self.folder, kind, 0,
               f"fd={self.fd},rootmode=40000,user_id=0,group_id=0,allow_other")
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
@@ -107,12 +121,44 @@ class DeadShare:
                 elif opcode == self.FUSE_GETATTR and node == 1:
                     attr = struct.pack("<QQQQQQIIIIIIIIII", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0o40755, 2, 0, 0, 0, 4096, 0)
                     self._reply(fd, unique, 0, struct.pack("<QII", 0, 0, 0) + attr)
+                elif opcode == self.FUSE_STATFS and self.image is not None and not self.reads_hang:
+                    # Still there while a drive is made from its image (the loop device asks).
+                    self._reply(fd, unique, 0, struct.pack("<QQQQQIIII6I", 0, 0, 0, 0, 0, 4096, 255, 4096, 0,
+                                                           *[0] * 6))
                 elif opcode == self.FUSE_STATFS:
                     self.statfs_requests += 1  # never answered: the server has gone away
+                elif opcode == self.FUSE_LOOKUP and self.lookups_hang:
+                    self.lookups += 1
+                elif opcode == self.FUSE_LOOKUP and self.image is not None:
+                    if request[40:].split(b"\0", 1)[0].decode() == self.IMAGE:
+                        self._reply(fd, unique, 0, struct.pack("<QQQQII", 2, 0, 0, 0, 0, 0) + self._image_attr())
+                    else:
+                        self._reply(fd, unique, -2)  # ENOENT
+                elif opcode == self.FUSE_GETATTR and node == 2 and self.image is not None:
+                    self._reply(fd, unique, 0, struct.pack("<QII", 0, 0, 0) + self._image_attr())
+                elif opcode == self.FUSE_OPEN and node == 2:
+                    self._reply(fd, unique, 0, struct.pack("<QII", 1, 1, 0))  # FOPEN_DIRECT_IO: nothing cached
+                elif opcode == self.FUSE_READ and node == 2:
+                    if self.reads_hang:
+                        self.waiting_reads += 1
+                    else:
+                        _, offset, size = struct.unpack_from("<QQI", request, 40)
+                        self._reply(fd, unique, 0, self.image[offset:offset + size])
+                elif opcode in (self.FUSE_RELEASE, self.FUSE_FLUSH):
+                    self._reply(fd, unique)
                 elif opcode != self.FUSE_INTERRUPT:
                     self._reply(fd, unique, -38)  # ENOSYS
             except OSError:
                 return
+
+    def _image_attr(self):
+        blocks = (len(self.image) + 511) // 512
+        return struct.pack("<QQQQQQIIIIIIIIII", 2, len(self.image), blocks, 0, 0, 0, 0, 0, 0, 0o100644, 1, 0, 0, 0,
+                           4096, 0)
+
+    def stop_reading(self):
+        """From now on no read of the image and no space query returns: its server has gone away."""
+        self.reads_hang = True
 
     def connection(self):
         """The FUSE connection number of the mount, from the mount table (asking the share would hang)."""
@@ -140,15 +186,25 @@ class DeadShare:
 
 
 class WithDeadShare:
-    """Test-case mixin: a dead share for each test as self.share, aborted and unmounted when the test ends,
-    however it ends, or earlier by end_share()."""
+    """Test-case mixin: a dead share for each test as self.share (made with SHARE's arguments), aborted and
+    unmounted when the test ends, however it ends, or earlier by end_share(); more FUSE mounts made by
+    another_mount() end with it, the last made first."""
+    SHARE = {}
 
     def setUp(self):
         super().setUp()
-        self.share = DeadShare()
+        self.share = DeadShare(**self.SHARE)
+        self.more = []
         self.addCleanup(self.end_share)
 
+    def another_mount(self, **arguments):
+        mount = DeadShare(**arguments)
+        self.more.append(mount)
+        return mount
+
     def end_share(self):
+        while self.more:
+            self.more.pop().abort_and_unmount()
         if self.share:
             self.share.abort_and_unmount()
             self.share = None
@@ -162,6 +218,8 @@ class SilentNameServer:
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
         socket.sethostname("sg-silent-host")
         self.files = tempfile.mkdtemp(prefix="sg-silent-dns-")
+        # The bind mounts end with the namespace; the files are the test's to remove.
+        atexit.register(shutil.rmtree, self.files, True)
         for name, text in (("hosts", "127.0.0.1 localhost\n"), ("resolv.conf", f"nameserver {address}\n"),
                            ("nsswitch.conf", "hosts: files dns\n")):
             path = os.path.join(self.files, name)
@@ -203,6 +261,19 @@ class StalledDisplay:
         os.kill(self.server.pid, signal.SIGCONT)
         self.server.terminate()
         self.server.wait(30)
+
+
+NSS_WRAPPER = "/usr/lib/x86_64-linux-gnu/libnss_wrapper.so"
+
+
+def passwd_on(folder):
+    """An environment in which the password and group databases are files in folder, through Debian's
+    nss_wrapper (None where it is not installed). The sanitizer runtime accepts being loaded after it."""
+    if not os.path.exists(NSS_WRAPPER):
+        return None
+    return dict(os.environ, LD_PRELOAD=NSS_WRAPPER, NSS_WRAPPER_DISABLE_DEEPBIND="1",
+                NSS_WRAPPER_PASSWD=os.path.join(folder, "passwd"), NSS_WRAPPER_GROUP=os.path.join(folder, "group"),
+                ASAN_OPTIONS="verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", ""))
 
 
 def run_timed(arguments, env=None, bound=20, rescue=None):

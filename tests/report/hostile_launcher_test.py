@@ -1,6 +1,6 @@
-"""The real launcher beside a dead network share, in a private mount namespace: the configuration window
-opens in time, Escape closes it and then ends the launcher with status 0, and nothing of the launcher is
-left running once the share goes away. Runs under dbus-run-session, on a private Xvfb."""
+"""The real launcher beside a dead network share (alone, under a local-type mount, holding the password
+database), in a private mount namespace: the configuration window opens in time, Escape closes it and then
+ends the launcher with status 0, and nothing of the launcher is left running once the share goes away. Runs under dbus-run-session, on a private Xvfb."""
 import os
 import subprocess
 import sys
@@ -32,10 +32,17 @@ def launcher_processes():
 
 
 class LauncherBesideADeadShare(hostile.WithDeadShare, harness.LauncherTestCase):
+    """One class only: the accessibility bus is started once per class and cannot be started twice in one
+    session. Every look-up of a path below the share waits for good: the source of a local-type mount and
+    the password database read through the name service may lie there."""
     ACCESSIBLE = True
+    SHARE = {"lookups_hang": True}
 
     def test_configuration_opens_in_time_and_escape_ends_the_launcher(self):
         self.start()
+        self.open_configuration_and_end()
+
+    def open_configuration_and_end(self):
         app = self.a11y.application()
         button = self.a11y.button(app, "Check Your System Configuration")
         extents = button.queryComponent().getExtents(self.a11y.pyatspi.DESKTOP_COORDS)
@@ -49,12 +56,26 @@ class LauncherBesideADeadShare(hostile.WithDeadShare, harness.LauncherTestCase):
         harness.wait_for(lambda: harness.map_state(self.launcher.window) == "IsViewable", timeout=20,
                          what="the main window back")
         self.assertLess(time.monotonic() - clicked, BOUND, "opening and closing the configuration window")
-        self.assertGreater(self.share.statfs_requests, 0, "the report never asked the dead share")
+        # The window may close before the helper's query has reached the share.
+        harness.wait_for(lambda: self.share.statfs_requests > 0, timeout=10, what="the report to ask the dead share")
 
         self.launcher.key(self.launcher.window, "Escape")
         self.assertEqual(0, self.launcher.wait_exit(BOUND))
         self.end_share()
         harness.wait_for(lambda: not launcher_processes(), timeout=10, what="the launcher's helpers to end")
+
+
+    def test_beside_a_bindfs_mount_of_a_folder_on_the_share(self):
+        self.another_mount(source=os.path.join(self.share.folder, "inner"), kind="fuse.bindfs")
+        self.start()
+        self.open_configuration_and_end()
+
+    def test_with_the_password_database_on_the_share(self):
+        env = hostile.passwd_on(self.share.folder)
+        if env is None:
+            self.skipTest(f"no {hostile.NSS_WRAPPER} (Debian's libnss-wrapper)")
+        self.launcher = harness.Launcher(self.cd, accessible=self.ACCESSIBLE, extra_env=env)
+        self.open_configuration_and_end()
 
 
 if __name__ == "__main__":

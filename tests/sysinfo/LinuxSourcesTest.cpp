@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "LinuxDriveSource.h"
 #include "LinuxLocaleSource.h"
 
@@ -20,6 +22,42 @@ TEST(LinuxDrives, KindsOfMountEntries)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.kind, LinuxDriveSource::Classify(c.device, c.type)) << c.device << " " << c.type;
+    // Removable media make a fixed kind removable, and nothing else.
+    EXPECT_EQ(2, LinuxDriveSource::Classify("/dev/sdb1", "vfat", true));
+    EXPECT_EQ(5, LinuxDriveSource::Classify("/dev/sr0", "iso9660", true));
+    EXPECT_EQ(4, LinuxDriveSource::Classify("server:/export", "nfs", true));
+}
+
+TEST(LinuxDrives, MountInfoLines)
+{
+    std::istringstream table(
+        "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+        "95 22 0:48 / /mnt/odd\\040dir\\012x rw master:3 unbindable - fuse.bindfs /srv/share\\134in rw\n"
+        "96 22 0:49 / /mnt/none rw - tmpfs tmpfs rw\n"
+        "garbage line\n"
+        "97 22 7:1 / /mnt/no-separator rw ext2 /dev/loop1 rw\n"
+        "98 22 x:y / /mnt/bad-numbers rw - ext2 /dev/loop1 rw\n");
+    const auto entries = LinuxDriveSource::ParseMountInfo(table);
+    ASSERT_EQ(3u, entries.size());
+    const struct {
+        const char* id;
+        unsigned major, minor;
+        const char* device;
+        const char* folder;
+        const char* type;
+    } expected[] = {
+        {"22", 8, 2, "/dev/sda2", "/", "ext4"},
+        {"95", 0, 48, "/srv/share\\in", "/mnt/odd dir\nx", "fuse.bindfs"},
+        {"96", 0, 49, "tmpfs", "/mnt/none", "tmpfs"},
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(expected[i].id, entries[i].id);
+        EXPECT_EQ(expected[i].major, entries[i].major);
+        EXPECT_EQ(expected[i].minor, entries[i].minor);
+        EXPECT_EQ(expected[i].device, entries[i].device);
+        EXPECT_EQ(expected[i].folder, entries[i].folder);
+        EXPECT_EQ(expected[i].type, entries[i].type);
+    }
 }
 
 TEST(LinuxDrives, SerialFromVolumeId)

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
+#include <thread>
+#include <cstring>
 
 #include "DriveInfo.h"
 #include "ToolOutput.h"
@@ -249,6 +252,90 @@ TEST(RealVolume, MountTableRules)
                                         "/second\tFixed drive\t", "/cd\tCD-ROM drive\tMARS_CD"}),
               records)
         << output;
+}
+
+// In a child's private mount namespace: a network share whose server takes the space query and never
+// answers, listed once (its query abandoned, its helper stuck in the kernel), then unmounted and a local
+// volume mounted at the same folder. The second listing asks the new mount, not the stuck query.
+void ProbeRemountedFolder(int fd, const std::string& folder)
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        _exit(77);
+    const std::string image = folder + "/volume.img";
+    const std::string point = folder + "/point";
+    if (!RunTool({"mkdir", "-p", point}) || !RunTool({"mke2fs", "-q", "-F", "-t", "ext2", image, "8M"}))
+        _exit(77);
+    const int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    const std::string options = "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
+    if (fuse < 0 || mount("deadhost:/share", point.c_str(), "fuse.sshfs", 0, options.c_str()) != 0)
+        _exit(77);
+    // The server: answers the start of the connection, then reads every request and answers none.
+    std::thread([fuse] {
+        std::vector<char> request(1 << 20);
+        for (;;) {
+            const ssize_t got = read(fuse, request.data(), request.size());
+            if (got < 40)
+                return;
+            uint32_t opcode;
+            uint64_t unique;
+            std::memcpy(&opcode, request.data() + 4, 4);
+            std::memcpy(&unique, request.data() + 8, 8);
+            if (opcode != 26)  // FUSE_INIT
+                continue;
+            struct {
+                uint32_t length;
+                int32_t error;
+                uint64_t unique;
+                uint32_t major, minor, readahead, flags;
+                uint16_t background, congestion;
+                uint32_t maxWrite, timeGranularity;
+                uint16_t maxPages, alignment;
+                uint32_t flags2, unused[7];
+            } reply{};
+            reply.length = sizeof reply;
+            reply.unique = unique;
+            reply.major = 7;
+            reply.minor = 31;
+            reply.maxWrite = 65536;
+            reply.timeGranularity = 1;
+            if (write(fuse, &reply, sizeof reply) != ssize_t(sizeof reply))
+                return;
+        }
+    }).detach();
+    std::ostringstream out;
+    const auto list = [&out, &point] {
+        // Fixed and network drives.
+        const DriveInfo drives(1 | 2, SysInfoSources::Platform());
+        for (const DriveStats& d : drives.GetDrives()) {
+            if (d.GetRoot() == point)
+                out << d.GetTypeName() << " " << (d.GetTotalSize() == "0" ? "no size" : "a size") << "\n";
+        }
+    };
+    list();
+    if (umount2(point.c_str(), MNT_DETACH) != 0 || !RunTool({"mount", "-o", "loop", image, point}))
+        _exit(77);
+    list();
+    const std::string text = out.str();
+    if (write(fd, text.data(), text.size()) < 0)
+        _exit(2);
+    RunTool({"umount", point});
+    // The connection, and the helper stuck on it, end with this process and its server thread.
+}
+
+TEST(RealVolume, ANewMountAtTheFolderOfAStuckOneIsAskedAfresh)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    char folderTemplate[] = "/tmp/sysinfo-remount-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folderTemplate));
+    const std::string folder = folderTemplate;
+    int code = 0;
+    const std::string output = InChild([&folder](int fd) { ProbeRemountedFolder(fd, folder); }, code);
+    RunTool({"rm", "-rf", folder});
+    if (code == 77)
+        GTEST_SKIP() << "no mount namespace, FUSE, mke2fs or loop device here";
+    ASSERT_EQ(0, code) << output;
+    EXPECT_EQ("Network drive no size\nFixed drive a size\n", output);
 }
 
 }  // namespace
