@@ -255,3 +255,19 @@ $HTTP["url"] =~ "^/cgi-bin/lmw_report\\.cgi/summary" {
   auth.require = ( "" => ("method" => "basic", "realm" => "Reports", "require" => "valid-user") )
 }
 """
+
+
+def browser_dom(url, timeout=180):
+    """What headless Chromium shows for url, as its document tree; a fresh profile each time."""
+    profile = tempfile.mkdtemp(prefix="receiver-chromium-")
+    try:
+        result = subprocess.run(
+            ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--user-data-dir=" + profile, "--dump-dom", url],
+            stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
+        if result.returncode != 0:
+            raise AssertionError("chromium: status %d: %s" % (result.returncode, result.stderr[-2000:]))
+        return result.stdout.decode("utf-8", errors="replace")
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
