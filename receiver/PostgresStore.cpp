@@ -119,3 +119,33 @@ std::vector<Report> PostgresStore::Rows(const std::string& from, const std::stri
     }
     return rows;
 }
+
+ReportTally PostgresStore::Tally(const std::string& from, const std::string& to)
+{
+    ReportTally tally;
+    // One snapshot for every count.
+    Execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    try
+    {
+        for (const auto& [column, counts] : TalliedColumns())
+        {
+            const Result result = Run(m_connection,
+                                      std::string("SELECT ") + column + ", count(*) FROM reports WHERE ($1 = '' OR day >= $1)"
+                                          " AND ($2 = '' OR day <= $2) GROUP BY " + column,
+                                      {from.c_str(), to.c_str()});
+            if (!Succeeded(result))
+                throw Failure(std::string("PostgreSQL: counting the reports: ") + PQerrorMessage(m_connection));
+            for (int row = 0; row < PQntuples(result.get()); ++row)
+                (tally.*counts).emplace_back(
+                    std::string(PQgetvalue(result.get(), row, 0), PQgetlength(result.get(), row, 0)),
+                    std::stoul(PQgetvalue(result.get(), row, 1)));
+        }
+        Execute("COMMIT");
+    }
+    catch (...)
+    {
+        Run(m_connection, "ROLLBACK");
+        throw;
+    }
+    return tally;
+}

@@ -16,6 +16,7 @@ public:
 
     void Add(const Report& report) override;
     std::vector<Report> Rows(const std::string& from, const std::string& to) override;
+    ReportTally Tally(const std::string& from, const std::string& to) override;
 
 private:
     void Execute(const std::string& sql);

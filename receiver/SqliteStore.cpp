@@ -145,3 +145,32 @@ std::vector<Report> SqliteStore::Rows(const std::string& from, const std::string
         Fail("reading the reports");
     return rows;
 }
+
+ReportTally SqliteStore::Tally(const std::string& from, const std::string& to)
+{
+    ReportTally tally;
+    // One read transaction: every count sees the same reports.
+    Execute("BEGIN");
+    try
+    {
+        for (const auto& [column, counts] : TalliedColumns())
+        {
+            Statement select(m_db, std::string("SELECT ") + column + ", count(*) FROM reports WHERE (?1 = '' OR day >= ?1)"
+                                       " AND (?2 = '' OR day <= ?2) GROUP BY " + column);
+            sqlite3_bind_text(select, 1, from.data(), static_cast<int>(from.size()), SQLITE_STATIC);
+            sqlite3_bind_text(select, 2, to.data(), static_cast<int>(to.size()), SQLITE_STATIC);
+            int status;
+            while ((status = sqlite3_step(select)) == SQLITE_ROW)
+                (tally.*counts).emplace_back(Column(select, 0), static_cast<size_t>(sqlite3_column_int64(select, 1)));
+            if (status != SQLITE_DONE)
+                Fail("counting the reports");
+        }
+        Execute("COMMIT");
+    }
+    catch (...)
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return tally;
+}

@@ -136,34 +136,33 @@ std::string Summary::RendererFamily(const std::string& renderer)
     return "Other";
 }
 
-Summary::Summary(const std::vector<Report>& rows)
+Summary::Summary(const ReportTally& tally)
 {
-    std::map<std::string, size_t> days, versions, os, vendors, types, counts, memory, renderers;
-    for (const Report& row : rows)
-    {
-        ++days[row.day];
-        ++versions[row.version];
-        ++os[SystemName(row.os)];
-        ++vendors[CpuVendor(row.cpu)];
-        const std::string type = Trimmed(row.cpu);
-        ++types[type.empty() ? unknown : type];
-        ++counts[row.ncpu.empty() ? unknown : row.ncpu];
-        ++memory[MemoryBand(row.mem)];
-        ++renderers[RendererFamily(row.glrenderer)];
-    }
-    total = rows.size();
+    // Each distinct value is grouped once, however many reports carry it.
+    const auto fold = [](const ValueCounts& values, auto group) {
+        std::map<std::string, size_t> groups;
+        for (const auto& [value, count] : values)
+            groups[group(value)] += count;
+        return groups;
+    };
+    const auto same = [](const std::string& value) { return value.empty() ? std::string(unknown) : value; };
+    for (const auto& entry : tally.day)
+        total += entry.second;
+    const std::map<std::string, size_t> days = fold(tally.day, same);
     perDay.assign(days.begin(), days.end());
-    perVersion = ByCount(versions);
-    systems = ByCount(os);
-    cpuVendors = ByCount(vendors);
-    cpuTypes = ByCount(types);
+    perVersion = ByCount(fold(tally.version, same));
+    systems = ByCount(fold(tally.os, SystemName));
+    cpuVendors = ByCount(fold(tally.cpu, CpuVendor));
+    cpuTypes = ByCount(fold(tally.cpu, [&](const std::string& cpu) { return same(Trimmed(cpu)); }));
     // Counts and bands read best in their own order.
+    const std::map<std::string, size_t> counts = fold(tally.ncpu, same);
     cpuCounts.assign(counts.begin(), counts.end());
     std::stable_sort(cpuCounts.begin(), cpuCounts.end(), [](const auto& a, const auto& b) {
         return std::atol(a.first.c_str()) < std::atol(b.first.c_str());
     });
+    std::map<std::string, size_t> memory = fold(tally.mem, MemoryBand);
     for (const std::string& band : MemoryBands())
         if (memory.count(band))
             memoryBands.emplace_back(band, memory[band]);
-    rendererFamilies = ByCount(renderers);
+    rendererFamilies = ByCount(fold(tally.glrenderer, RendererFamily));
 }

@@ -11,9 +11,9 @@
 class Summary
 {
 public:
-    using Counts = std::vector<std::pair<std::string, size_t>>;
+    using Counts = ValueCounts;
 
-    explicit Summary(const std::vector<Report>& rows);
+    explicit Summary(const ReportTally& tally);
 
     size_t total = 0;
     Counts perDay;      // by day, oldest first

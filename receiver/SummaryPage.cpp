@@ -46,9 +46,9 @@ std::string CsvField(const std::string& value)
 
 namespace SummaryPage
 {
-std::string Html(const std::vector<Report>& rows, const DateRange& range, const std::string& scriptPath)
+std::string Html(const ReportTally& tally, const DateRange& range, const std::string& scriptPath)
 {
-    const Summary summary(rows);
+    const Summary summary(tally);
     const std::string base = HtmlEscaped(scriptPath);
     const std::string query = HtmlEscaped(range.Query());
     std::string body = "<form method=\"get\" action=\"" + base
@@ -85,17 +85,24 @@ std::string Csv(const std::vector<Report>& rows)
 
 std::string Json(const std::vector<Report>& rows, const DateRange& range)
 {
-    nlohmann::json reports = nlohmann::json::array();
-    for (const Report& row : rows)
-        reports.push_back({{"day", row.day},
-                           {"version", row.version},
-                           {"os", row.os},
-                           {"cpu", row.cpu},
-                           {"cpuspeed", row.cpuspeed},
-                           {"ncpu", row.ncpu},
-                           {"glrenderer", row.glrenderer},
-                           {"mem", row.mem}});
-    const nlohmann::json document = {{"from", range.from}, {"to", range.to}, {"reports", reports}};
-    return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // Row by row: one document of 100,000 rows would take hundreds of megabytes.
+    const auto dump = [](const nlohmann::json& value) {
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    std::string json = "{\"from\": " + dump(range.from) + ", \"to\": " + dump(range.to) + ", \"reports\": [";
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const Report& row = rows[i];
+        json += (i ? ",\n " : "\n ")
+            + dump({{"day", row.day},
+                    {"version", row.version},
+                    {"os", row.os},
+                    {"cpu", row.cpu},
+                    {"cpuspeed", row.cpuspeed},
+                    {"ncpu", row.ncpu},
+                    {"glrenderer", row.glrenderer},
+                    {"mem", row.mem}});
+    }
+    return json + "\n]}\n";
 }
 }

@@ -11,7 +11,7 @@
 namespace SummaryPage
 {
 // scriptPath: the summary's own address path, for the range form and the download links.
-std::string Html(const std::vector<Report>& rows, const DateRange& range, const std::string& scriptPath);
+std::string Html(const ReportTally& tally, const DateRange& range, const std::string& scriptPath);
 std::string Csv(const std::vector<Report>& rows);
 std::string Json(const std::vector<Report>& rows, const DateRange& range);
 }

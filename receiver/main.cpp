@@ -80,18 +80,21 @@ int Summarise(const std::string& method, const std::string& form)
     const DateRange range = DateRange::Parse(Environment("QUERY_STRING"));
     if (!range.error.empty())
         return WriteCgiResponse(400, htmlType, ReceiverPages::Refused(range.error)) ? 0 : 1;
-    const std::vector<Report> rows = ReportStore::OpenConfigured()->Rows(range.from, range.to);
+    const std::unique_ptr<ReportStore> store = ReportStore::OpenConfigured();
+    if (form.empty())
+        return WriteCgiResponse(200, htmlType,
+                                SummaryPage::Html(store->Tally(range.from, range.to), range,
+                                                  Environment("SCRIPT_NAME") + "/summary"))
+            ? 0
+            : 1;
+    const std::vector<Report> rows = store->Rows(range.from, range.to);
     if (form == ".csv")
         return WriteCgiResponse(200, "text/csv; charset=utf-8", SummaryPage::Csv(rows),
                                 "Content-Disposition: attachment; filename=\"reports.csv\"\r\n")
             ? 0
             : 1;
-    if (form == ".json")
-        return WriteCgiResponse(200, "application/json", SummaryPage::Json(rows, range),
-                                "Content-Disposition: attachment; filename=\"reports.json\"\r\n")
-            ? 0
-            : 1;
-    return WriteCgiResponse(200, htmlType, SummaryPage::Html(rows, range, Environment("SCRIPT_NAME") + "/summary"))
+    return WriteCgiResponse(200, "application/json", SummaryPage::Json(rows, range),
+                            "Content-Disposition: attachment; filename=\"reports.json\"\r\n")
         ? 0
         : 1;
 }

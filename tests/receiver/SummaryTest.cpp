@@ -49,18 +49,22 @@ TEST(Summary, NamesRendererFamiliesCpuVendorsAndSystems)
               "Microsoft Windows XP Professional Service Pack 2");
 }
 
-TEST(Summary, CountsPerDayVersionAndShare)
+TEST(Summary, FoldsTheDatabasesCountsIntoGroups)
 {
-    const std::vector<Report> rows = {
-        {"2026-01-02", "1.4.3", "Linux, 6", "Intel X", "1 MHz", "8", "llvmpipe", "8 GB"},
-        {"2026-01-01", "1.4.3", "Linux, 5", " Intel X ", "1 MHz", "2", "GeForce", "8 GB"},
-        {"2026-01-02", "1.5", "Windows", "AMD Y", "1 MHz", "16", "llvmpipe", "300 MB"},
-    };
-    const Summary summary(rows);
+    ReportTally tally;
+    tally.day = {{"2026-01-02", 2}, {"2026-01-01", 1}};
+    tally.version = {{"1.4.3", 2}, {"1.5", 1}};
+    tally.os = {{"Linux, 6", 1}, {"Linux, 5", 1}, {"Windows", 1}};
+    tally.cpu = {{"Intel X", 1}, {" Intel X ", 1}, {"AMD Y", 1}};
+    tally.ncpu = {{"16", 1}, {"2", 1}, {"8", 1}};
+    tally.glrenderer = {{"llvmpipe", 2}, {"GeForce", 1}};
+    tally.mem = {{"8 GB", 2}, {"300 MB", 1}};
+    const Summary summary(tally);
     EXPECT_EQ(summary.total, 3u);
     EXPECT_EQ(summary.perDay, (Summary::Counts{{"2026-01-01", 1}, {"2026-01-02", 2}}));
     EXPECT_EQ(summary.perVersion, (Summary::Counts{{"1.4.3", 2}, {"1.5", 1}}));
     EXPECT_EQ(summary.systems, (Summary::Counts{{"Linux", 2}, {"Windows", 1}}));
+    EXPECT_EQ(summary.cpuVendors, (Summary::Counts{{"Intel", 2}, {"AMD", 1}}));
     EXPECT_EQ(summary.cpuTypes, (Summary::Counts{{"Intel X", 2}, {"AMD Y", 1}}));
     EXPECT_EQ(summary.cpuCounts, (Summary::Counts{{"2", 1}, {"8", 1}, {"16", 1}}));
     EXPECT_EQ(summary.memoryBands, (Summary::Counts{{"256 to 511 MB", 1}, {"4 to 8 GB", 2}}));

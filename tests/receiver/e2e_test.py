@@ -128,7 +128,8 @@ class ThroughTheWebServer(unittest.TestCase):
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=32) as pool:
             answers = list(pool.map(send, range(2000)))
-        self.assertEqual(answers.count((200, True)), 2000, [a for a in answers if a != (200, True)][:5])
+        self.assertEqual(answers.count((200, True)), 2000, ([a for a in answers if a != (200, True)][:5],
+                                                            self.server.error_log()[-3000:], self.backend.log_tail()))
         rows = self.backend.rows()
         self.assertEqual(sorted(r[3] for r in rows), sorted("client %d" % n for n in range(2000)))
         for row in rows:

@@ -64,6 +64,9 @@ class SqliteBackend:
                     data += f.read()
         return data
 
+    def log_tail(self):
+        return ""
+
     def reset(self):
         for suffix in ("", "-wal", "-shm"):
             if os.path.exists(self.path + suffix):
@@ -103,7 +106,7 @@ class PostgresBackend:
                        cwd=self.folder)
 
     def connection(self):
-        return "host=%s dbname=postgres user=postgres connect_timeout=20" % self.folder
+        return "host=%s dbname=postgres user=postgres" % self.folder
 
     def environment(self):
         return {"LMW_REPORT_POSTGRES": self.connection()}
@@ -137,6 +140,10 @@ class PostgresBackend:
 
     def raw_bytes(self):
         return b""
+
+    def log_tail(self):
+        with open(self.log, errors="replace") as f:
+            return f.read()[-3000:]
 
     def reset(self):
         self.sql("DROP TABLE IF EXISTS reports, schema_version")
@@ -200,13 +207,15 @@ class Lighttpd:
             with open(os.path.join(self.folder, "lighttpd.conf"), "w") as conf:
                 conf.write(CONFIG % {"root": os.path.join(self.folder, "htdocs"), "port": self.port,
                                      "folder": self.folder, "environment": environment})
-            self.process = subprocess.Popen(["lighttpd", "-D", "-f", os.path.join(self.folder, "lighttpd.conf")],
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            # The CGI's standard error reaches the server's: kept in a file, never a pipe that could fill.
+            with open(os.path.join(self.folder, "stderr.log"), "ab") as stderr:
+                self.process = subprocess.Popen(["lighttpd", "-D", "-f", os.path.join(self.folder, "lighttpd.conf")],
+                                                stdout=subprocess.DEVNULL, stderr=stderr)
             if self._wait_listening():
                 return
             self.process.kill()
             self.process.wait()
-        raise AssertionError("lighttpd did not start: " + self.process.stderr.read().decode(errors="replace"))
+        raise AssertionError("lighttpd did not start: " + self.error_log())
 
     def _wait_listening(self):
         deadline = time.monotonic() + 20
@@ -222,8 +231,13 @@ class Lighttpd:
         return "http://127.0.0.1:%d%s" % (self.port, path)
 
     def error_log(self):
-        with open(os.path.join(self.folder, "error.log"), errors="replace") as f:
-            return f.read()
+        """The server's error log and its standard error, where the CGI's complaints go."""
+        text = ""
+        for name in ("error.log", "stderr.log"):
+            if os.path.exists(os.path.join(self.folder, name)):
+                with open(os.path.join(self.folder, name), errors="replace") as f:
+                    text += f.read()
+        return text
 
     def close(self):
         if self.process and self.process.poll() is None:
@@ -233,8 +247,6 @@ class Lighttpd:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        if self.process:
-            self.process.stderr.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
