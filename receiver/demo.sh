@@ -12,8 +12,12 @@ once=no
 port=${PORT:-8930}
 bash scripts/deps.sh
 build=build/release
+launch=no
+[ -n "${DISPLAY:-}" ] && [ "$once" = no ] && launch=yes
+targets=(lmw_report.cgi sgsysinfo)
+[ "$launch" = yes ] && targets+=(sglauncher sample_cd)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target lmw_report.cgi sglauncher sgsysinfo sample_cd -j "$(nproc)"
+cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
 
 demo=$top/build/receiver-demo
 rm -rf "$demo"
@@ -44,14 +48,14 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 
-# The sample disc, with the site of its report set to this server.
-cp -r "$build/cd" "$demo/cd"
-printf '[Addresses]\nReport = http://127.0.0.1:%s\n' "$port" >"$demo/cd/StarglassMars/launcher.ini"
 site="http://127.0.0.1:$port/cgi-bin/lmw_report.cgi"
 echo
 echo "receiver:  $site   (database $demo/reports.sqlite)"
 echo "summary:   $site/summary   (user maker, password mars)"
-if [ -n "${DISPLAY:-}" ] && [ "$once" = no ]; then
+if [ "$launch" = yes ]; then
+  # The sample disc, with the site of its report set to this server.
+  cp -r "$build/cd" "$demo/cd"
+  printf '[Addresses]\nReport = http://127.0.0.1:%s\n' "$port" >"$demo/cd/StarglassMars/launcher.ini"
   echo "launcher:  press its report button; the browser shows what was stored"
   (cd "$demo/cd/StarglassMars" && ./sglauncher) || true
 else
@@ -60,7 +64,7 @@ else
   profile=$(mktemp -d)
   chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --user-data-dir="$profile" --dump-dom \
-    "$site${address#*/cgi-bin/lmw_report.cgi}" 2>/dev/null | sed -n 's/<tr><th>\(.*\)<\/th><td>\(.*\)<\/td><\/tr>/  \1: \2/p'
+    "$site${address#*/cgi-bin/lmw_report.cgi}" 2>/dev/null | sed -n 's/.*<tr><th>\(.*\)<\/th><td>\(.*\)<\/td><\/tr>.*/  \1: \2/p'
   rm -rf "$profile"
 fi
 [ "$once" = yes ] && exit 0
