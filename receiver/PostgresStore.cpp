@@ -4,60 +4,116 @@
 
 #include <libpq-fe.h>
 
+#include <dlfcn.h>
+
 #include <memory>
 
 namespace
 {
-using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+// libpq and the two dozen libraries it brings are loaded only when PostgreSQL is chosen: loading them
+// tripled the time of a report to SQLite.
+struct Libpq
+{
+    decltype(&PQconnectdb) connectdb;
+    decltype(&PQstatus) status;
+    decltype(&PQerrorMessage) errorMessage;
+    decltype(&PQfinish) finish;
+    decltype(&PQexecParams) execParams;
+    decltype(&PQresultStatus) resultStatus;
+    decltype(&PQclear) clear;
+    decltype(&PQntuples) ntuples;
+    decltype(&PQgetvalue) getvalue;
+    decltype(&PQgetlength) getlength;
+
+    static const Libpq& Get()
+    {
+        static const Libpq library = Load();
+        return library;
+    }
+
+private:
+    template <typename Function>
+    static void Resolve(void* handle, Function& function, const char* name)
+    {
+        function = reinterpret_cast<Function>(dlsym(handle, name));
+        if (!function)
+            throw ReportStore::Failure(std::string("PostgreSQL: libpq has no ") + name);
+    }
+
+    static Libpq Load()
+    {
+        void* handle = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            throw ReportStore::Failure(std::string("PostgreSQL: cannot load libpq: ") + dlerror());
+        Libpq l{};
+        Resolve(handle, l.connectdb, "PQconnectdb");
+        Resolve(handle, l.status, "PQstatus");
+        Resolve(handle, l.errorMessage, "PQerrorMessage");
+        Resolve(handle, l.finish, "PQfinish");
+        Resolve(handle, l.execParams, "PQexecParams");
+        Resolve(handle, l.resultStatus, "PQresultStatus");
+        Resolve(handle, l.clear, "PQclear");
+        Resolve(handle, l.ntuples, "PQntuples");
+        Resolve(handle, l.getvalue, "PQgetvalue");
+        Resolve(handle, l.getlength, "PQgetlength");
+        return l;
+    }
+};
+
+using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
 
 // Serialises the first creation of the schema by several processes at once.
 constexpr const char* schemaLockKey = "7652411301";
 
 Result Run(PGconn* connection, const std::string& sql, const std::vector<const char*>& parameters = {})
 {
-    return Result(PQexecParams(connection, sql.c_str(), static_cast<int>(parameters.size()), nullptr,
+    return Result(Libpq::Get().execParams(connection, sql.c_str(), static_cast<int>(parameters.size()), nullptr,
                                parameters.data(), nullptr, nullptr, 0),
-                  &PQclear);
+                  Libpq::Get().clear);
 }
 
 bool Succeeded(const Result& result)
 {
-    const ExecStatusType status = PQresultStatus(result.get());
+    const ExecStatusType status = Libpq::Get().resultStatus(result.get());
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 }
 
 PostgresStore::PostgresStore(const std::string& connection)
 {
-    m_connection = PQconnectdb(connection.c_str());
-    if (!m_connection || PQstatus(m_connection) != CONNECTION_OK)
+    m_connection = Libpq::Get().connectdb(connection.c_str());
+    if (!m_connection || Libpq::Get().status(m_connection) != CONNECTION_OK)
         throw Failure(std::string("PostgreSQL: cannot connect: ")
-                      + (m_connection ? PQerrorMessage(m_connection) : "out of memory"));
+                      + (m_connection ? Libpq::Get().errorMessage(m_connection) : "out of memory"));
     EnsureSchema();
 }
 
 PostgresStore::~PostgresStore()
 {
-    PQfinish(m_connection);
+    if (m_connection)
+        Libpq::Get().finish(m_connection);
 }
 
 void PostgresStore::Execute(const std::string& sql)
 {
     if (!Succeeded(Run(m_connection, sql)))
-        throw Failure("PostgreSQL: " + sql + ": " + PQerrorMessage(m_connection));
+        throw Failure("PostgreSQL: " + sql + ": " + Libpq::Get().errorMessage(m_connection));
 }
 
 int PostgresStore::StoredVersion()
 {
-    const Result exists = Run(m_connection, "SELECT to_regclass('schema_version') IS NOT NULL");
-    if (!Succeeded(exists) || PQntuples(exists.get()) != 1)
-        throw Failure(std::string("PostgreSQL: reading the schema: ") + PQerrorMessage(m_connection));
-    if (std::string(PQgetvalue(exists.get(), 0, 0)) != "t")
+    // A query of the catalog, not to_regclass: that reads a cached catalog that may not yet show a
+    // table another process has just created, after this one waited for the schema lock.
+    const Result exists = Run(m_connection, "SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = "
+                                            "current_schema() AND tablename = 'schema_version'");
+    if (!Succeeded(exists) || Libpq::Get().ntuples(exists.get()) != 1)
+        throw Failure(std::string("PostgreSQL: reading the schema: ") + Libpq::Get().errorMessage(m_connection));
+    if (std::string(Libpq::Get().getvalue(exists.get(), 0, 0)) == "0")
         return 0;
     const Result version = Run(m_connection, "SELECT version FROM schema_version");
-    if (!Succeeded(version) || PQntuples(version.get()) != 1)
-        throw Failure(std::string("PostgreSQL: reading the schema version: ") + PQerrorMessage(m_connection));
-    return std::stoi(PQgetvalue(version.get(), 0, 0));
+    if (!Succeeded(version) || Libpq::Get().ntuples(version.get()) != 1)
+        throw Failure(std::string("PostgreSQL: reading the schema version: ") + Libpq::Get().errorMessage(m_connection));
+    return std::stoi(Libpq::Get().getvalue(version.get(), 0, 0));
 }
 
 void PostgresStore::EnsureSchema()
@@ -96,7 +152,7 @@ void PostgresStore::Add(const Report& report)
                                report.cpuspeed.c_str(), report.ncpu.c_str(), report.glrenderer.c_str(),
                                report.mem.c_str()});
     if (!Succeeded(result))
-        throw Failure(std::string("PostgreSQL: storing a report: ") + PQerrorMessage(m_connection));
+        throw Failure(std::string("PostgreSQL: storing a report: ") + Libpq::Get().errorMessage(m_connection));
 }
 
 std::vector<Report> PostgresStore::Rows(const std::string& from, const std::string& to)
@@ -106,14 +162,14 @@ std::vector<Report> PostgresStore::Rows(const std::string& from, const std::stri
                                   + " FROM reports WHERE ($1 = '' OR day >= $1) AND ($2 = '' OR day <= $2) ORDER BY id",
                               {from.c_str(), to.c_str()});
     if (!Succeeded(result))
-        throw Failure(std::string("PostgreSQL: reading the reports: ") + PQerrorMessage(m_connection));
+        throw Failure(std::string("PostgreSQL: reading the reports: ") + Libpq::Get().errorMessage(m_connection));
     std::vector<Report> rows;
-    const int count = PQntuples(result.get());
+    const int count = Libpq::Get().ntuples(result.get());
     rows.reserve(count);
     for (int row = 0; row < count; ++row)
     {
         const auto value = [&](int column) {
-            return std::string(PQgetvalue(result.get(), row, column), PQgetlength(result.get(), row, column));
+            return std::string(Libpq::Get().getvalue(result.get(), row, column), Libpq::Get().getlength(result.get(), row, column));
         };
         rows.push_back({value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7)});
     }
@@ -134,11 +190,11 @@ ReportTally PostgresStore::Tally(const std::string& from, const std::string& to)
                                           " AND ($2 = '' OR day <= $2) GROUP BY " + column,
                                       {from.c_str(), to.c_str()});
             if (!Succeeded(result))
-                throw Failure(std::string("PostgreSQL: counting the reports: ") + PQerrorMessage(m_connection));
-            for (int row = 0; row < PQntuples(result.get()); ++row)
+                throw Failure(std::string("PostgreSQL: counting the reports: ") + Libpq::Get().errorMessage(m_connection));
+            for (int row = 0; row < Libpq::Get().ntuples(result.get()); ++row)
                 (tally.*counts).emplace_back(
-                    std::string(PQgetvalue(result.get(), row, 0), PQgetlength(result.get(), row, 0)),
-                    std::stoul(PQgetvalue(result.get(), row, 1)));
+                    std::string(Libpq::Get().getvalue(result.get(), row, 0), Libpq::Get().getlength(result.get(), row, 0)),
+                    std::stoul(Libpq::Get().getvalue(result.get(), row, 1)));
         }
         Execute("COMMIT");
     }

@@ -42,6 +42,10 @@ SqliteStore::SqliteStore(const std::string& path)
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         Fail("cannot open " + path);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    // Each CGI process is the file's only connection for a moment: a checkpoint whenever one closes
+    // would write the database and sync it on every report. The log is moved into the database by the
+    // automatic checkpoints of later commits instead.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Execute("PRAGMA journal_mode=WAL");
     // In WAL mode a process that dies loses nothing committed; only a power cut may lose the last reports.
     Execute("PRAGMA synchronous=NORMAL");

@@ -191,6 +191,17 @@ class Receiver(unittest.TestCase):
         self.assertIn("the database has schema version 2, newer than this receiver's 1", log)
         self.assertEqual(len(self.backend.rows()), 1)
 
+    def test_first_reports_arriving_together_create_the_schema_once(self):
+        env = dict(os.environ, REQUEST_METHOD="GET", **self.backend.environment())
+        writers = []
+        for number in range(16):
+            env["QUERY_STRING"] = launcher_form(dict(GOOD, cpu="first %d" % number))
+            writers.append(subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE))
+        for writer in writers:
+            out, err = writer.communicate(timeout=120)
+            self.assertTrue(out.startswith(b"Status: 200 OK\r\n"), err)
+        self.assertEqual(sorted(r[3] for r in self.backend.rows()), sorted("first %d" % n for n in range(16)))
+
     def test_writers_killed_mid_way_leave_whole_rows_and_the_next_report_is_stored(self):
         env = dict(os.environ, REQUEST_METHOD="GET", **self.backend.environment())
         self.assertEqual(self.cgi(launcher_form(GOOD))[0], 200)

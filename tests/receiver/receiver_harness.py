@@ -78,7 +78,8 @@ class SqliteBackend:
 
 class PostgresBackend:
     """A cluster of the test's own: its data and socket folder in a private temporary folder, no TCP
-    port, run as an unprivileged user (the server refuses root)."""
+    port, run as an unprivileged user (the server refuses root); made with initdb, run by postgres itself
+    rather than pg_ctl, so that it is this process's child."""
     name = "postgres"
 
     def __init__(self):
@@ -93,16 +94,30 @@ class PostgresBackend:
             os.chown(self.folder, self.user.pw_uid, self.user.pw_gid)
         self._as_owner([PG_BIN + "/initdb", "-D", self.data, "-U", "postgres", "--auth=trust", "-E", "UTF8",
                         "--locale=C.UTF-8"])
-        self._as_owner([PG_BIN + "/pg_ctl", "-D", self.data, "-l", self.log, "-w", "-t", "60", "-o",
-                        "-c listen_addresses='' -c unix_socket_directories=%s -c fsync=off -c max_connections=60"
-                        % self.folder, "start"])
+        # The server in the foreground as this process's child, which it does not outlive even when the
+        # test is killed (the signal is set after the change of user, which would clear it).
+        with open(self.log, "ab") as log:
+            self.server = subprocess.Popen(
+                self._owner_prefix() + ["setpriv", "--pdeathsig", "KILL", "--", PG_BIN + "/postgres", "-D", self.data,
+                                        "-c", "listen_addresses=", "-c", "unix_socket_directories=" + self.folder,
+                                        "-c", "fsync=off", "-c", "max_connections=60"],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=self.folder)
+        wait_for(self._ready, 60, "the PostgreSQL server")
         self.started = True
 
+    def _owner_prefix(self):
+        if not self.user:
+            return []
+        return ["setpriv", "--reuid=%d" % self.user.pw_uid, "--regid=%d" % self.user.pw_gid, "--clear-groups", "--"]
+
+    def _ready(self):
+        if self.server.poll() is not None:
+            raise AssertionError("PostgreSQL ended: " + self.log_tail())
+        return subprocess.run(["psql", "-X", "-d", self.connection(), "-c", "SELECT 1"], capture_output=True,
+                              timeout=60).returncode == 0
+
     def _as_owner(self, command):
-        if self.user:
-            command = ["setpriv", "--reuid=%d" % self.user.pw_uid, "--regid=%d" % self.user.pw_gid,
-                       "--clear-groups", "--"] + command
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120,
+        subprocess.run(self._owner_prefix() + command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120,
                        cwd=self.folder)
 
     def connection(self):
@@ -150,7 +165,12 @@ class PostgresBackend:
 
     def close(self):
         if self.started:
-            self._as_owner([PG_BIN + "/pg_ctl", "-D", self.data, "-m", "immediate", "-w", "stop"])
+            self.server.send_signal(signal.SIGQUIT)  # immediate shutdown
+            try:
+                self.server.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
             self.started = False
         shutil.rmtree(self.folder, ignore_errors=True)
 
@@ -209,7 +229,8 @@ class Lighttpd:
                                      "folder": self.folder, "environment": environment})
             # The CGI's standard error reaches the server's: kept in a file, never a pipe that could fill.
             with open(os.path.join(self.folder, "stderr.log"), "ab") as stderr:
-                self.process = subprocess.Popen(["lighttpd", "-D", "-f", os.path.join(self.folder, "lighttpd.conf")],
+                self.process = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", "lighttpd", "-D", "-f",
+                                                 os.path.join(self.folder, "lighttpd.conf")],
                                                 stdout=subprocess.DEVNULL, stderr=stderr)
             if self._wait_listening():
                 return
