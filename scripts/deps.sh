@@ -17,6 +17,8 @@ pkgs=(
   util-linux procps iproute2 libnss-wrapper
   locales e2fsprogs
   fonts-dejavu-core fonts-vlgothic
+  libsqlite3-dev sqlite3 libpq-dev postgresql nlohmann-json3-dev
+  lighttpd apache2-utils chromium
 )
 missing=()
 for p in "${pkgs[@]}"; do
@@ -27,5 +29,13 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another process may hold apt's lock for a while: wait for it rather than fail.
+for attempt in $(seq 1 40); do
+  if $sudo apt-get -o DPkg::Lock::Timeout=60 update -qq \
+    && $sudo apt-get -o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    exit 0
+  fi
+  echo "apt-get failed (attempt $attempt), trying again in 15 s" >&2
+  sleep 15
+done
+exit 1

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ReportStore.h"
+
+struct sqlite3;
+
+// Reports in an SQLite file, shared by many CGI processes at once: write-ahead log, a busy timeout,
+// and each report written in a transaction that takes the write lock at its start.
+class SqliteStore : public ReportStore
+{
+public:
+    explicit SqliteStore(const std::string& path);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    void Add(const Report& report) override;
+    std::vector<Report> Rows(const std::string& from, const std::string& to) override;
+    ReportTally Tally(const std::string& from, const std::string& to) override;
+
+private:
+    void Execute(const char* sql);
+    int StoredVersion();
+    void EnsureSchema();
+    [[noreturn]] void Fail(const std::string& what);
+
+    sqlite3* m_db = nullptr;
+};

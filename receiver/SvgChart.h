@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Charts drawn as inline SVG: no script, nothing fetched.
+namespace SvgChart
+{
+using Entries = std::vector<std::pair<std::string, size_t>>;
+// One horizontal bar per entry with its label, count and share of total; at most `limit` bars, the
+// rest gathered into one.
+std::string Bars(const std::string& title, const Entries& entries, size_t total, size_t limit = 12);
+// One column per entry (per day), in the given order, labelled at the ends.
+std::string Columns(const std::string& title, const Entries& entries);
+}

@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""The receiver run as a CGI on a real database (SQLite file or private PostgreSQL cluster): what it
+refuses and stores, what its pages show, the maker's summary, its schema, and writers killed mid-way.
+    cgi_test.py LMW_REPORT_CGI sqlite|postgres"""
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import time
+import unittest
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import receiver_harness as rh  # noqa: E402
+
+PROGRAM = sys.argv.pop(1)
+BACKEND = sys.argv.pop(1)
+
+GOOD = {"product": "StarglassMarsDemo-1.4.3", "os": "Debian GNU/Linux 12 (bookworm), Linux 6.1.0",
+        "cpu": "Intel(R) Core(TM) i5 CPU", "cpuspeed": "2400 MHz", "ncpu": "4",
+        "glrenderer": "Mesa Intel(R) HD Graphics", "mem": "8 GB"}
+KEYS = list(GOOD)
+
+
+def launcher_form(values):
+    """The address's query as the launcher makes it: spaces, then every "&", then the operators."""
+    query = "&".join(k + "=" + values[k] for k in KEYS).replace(" ", "%20").replace("&", "%26amp;")
+    for c in '|<>^"':
+        query = query.replace(c, "%%%02X" % ord(c))
+    return query
+
+
+def plain_form(pairs):
+    return "&".join(k + "=" + urllib.parse.quote(v, safe="") for k, v in pairs)
+
+
+def stored(values, day):
+    return [day, values["product"].split("-", 1)[1]] + [values[k] for k in KEYS[1:]]
+
+
+def today_range():
+    return {time.strftime("%Y-%m-%d", time.gmtime(time.time() + d)) for d in (-5, 0, 5)}
+
+
+class Receiver(unittest.TestCase):
+    # One database server for the whole class; each test starts from an empty database.
+    @classmethod
+    def setUpClass(cls):
+        cls.backend = rh.make_backend(BACKEND)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.backend.close()
+
+    def setUp(self):
+        self.backend.reset()
+
+    def cgi(self, query="", **kwargs):
+        return rh.run_cgi(PROGRAM, self.backend, query, **kwargs)
+
+    def test_bad_reports_get_400_with_the_reason_and_leave_the_database_unchanged(self):
+        status, _, _, _ = self.cgi(launcher_form(GOOD))
+        self.assertEqual(status, 200)
+        before = self.backend.rows()
+        good = list(GOOD.items())
+        cases = [
+            ("missing field", plain_form(good[:-1]), {}, 'The field "mem" is missing.'),
+            ("duplicated field", plain_form(good + [("cpu", "again")]), {}, 'The field "cpu" appears more than once.'),
+            ("duplicated in the launcher's form", launcher_form(GOOD) + "%26amp;os=again", {},
+             'The field "os" appears more than once.'),
+            ("over-long value", plain_form(good[:1] + [("os", "x" * 256)] + good[2:]), {},
+             'The field "os" is longer than 255 bytes.'),
+            # The most one variable of a program's environment can hold (a 1 MiB query goes through the
+            # web server in the end-to-end test).
+            ("120 KiB query", launcher_form(GOOD) + "x" * (120 << 10), {}, "The report is longer than 8192 bytes."),
+            ("invalid UTF-8", launcher_form(GOOD).replace("8%20GB", "8%FF%20GB"), {},
+             'The field "mem" is not valid UTF-8.'),
+            ("bad percent-encoding", launcher_form(GOOD).replace("2400", "%2G400"), {},
+             'The field "cpuspeed" has a bad percent-encoding.'),
+            ("different product", launcher_form(dict(GOOD, product="OtherDemo-1.0")), {},
+             "The report is not for StarglassMarsDemo-VERSION."),
+            ("SQL in the product", plain_form([("product", "StarglassMarsDemo-1'; DROP TABLE reports; --")]
+                                              + good[1:]), {}, "The report is not for StarglassMarsDemo-VERSION."),
+            ("unknown field", plain_form(good + [("id", "1")]), {}, 'The field "id" is not part of a report.'),
+            ("POST with a body", "", {"method": "POST", "body": launcher_form(GOOD).encode()},
+             "A report is sent in the address with GET; this request used POST."),
+            ("GET with a body", launcher_form(GOOD), {"body": b"x=1"},
+             "A report is sent in the address; this request carried a body."),
+            ("empty", "", {}, "The address carries no report."),
+        ]
+        for name, query, options, reason in cases:
+            with self.subTest(name):
+                status, headers, body, _ = self.cgi(query, **options)
+                self.assertEqual(status, 400)
+                self.assertEqual(headers["Content-Type"], "text/html; charset=utf-8")
+                self.assertIn('<p class="error">' + reason.replace('"', "&quot;").replace("'", "&#39;") + "</p>",
+                              body)
+                self.assertIn("Nothing was stored.", body)
+        self.assertEqual(self.backend.rows(), before)
+
+    def test_hostile_text_is_stored_verbatim_and_shown_escaped_everywhere(self):
+        hostile = ["O'Brien'); DROP TABLE reports; --", "\"quoted\" /* c */ ; -- x", "<script>alert(1)</script>",
+                   "<img src=x onerror=alert(2)> & &amp; &lt;", "Ünïcødé 火星 ' OR '1'='1",
+                   "</td></tr></table><svg onload=alert(3)>"]
+        values = dict(GOOD)
+        for i, key in enumerate(KEYS[1:]):
+            values[key] = hostile[i]
+        status, _, page, _ = self.cgi(launcher_form(values))
+        self.assertEqual(status, 200)
+        day = self.backend.rows()[0][0]
+        self.assertIn(day, today_range())
+        self.assertEqual(self.backend.rows(), [stored(values, day)])
+        self.assertIn("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>", page)
+        self.assertIn("<td>O&#39;Brien&#39;); DROP TABLE reports; --</td>", page)
+        self.assertIn("<td>&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;svg onload=alert(3)&gt;</td>", page)
+        self.assertIn("<td>&lt;img src=x onerror=alert(2)&gt; &amp; &amp;amp; &amp;lt;</td>", page)
+
+        # The summary's tables and charts show the same values escaped.
+        status, _, summary, _ = self.cgi(path_info="/summary", extra={"REMOTE_USER": "maker"})
+        self.assertEqual(status, 200)
+        self.assertNotIn("<script", summary)
+        self.assertNotIn("<img", summary)
+        self.assertNotIn("<svg onload", summary)
+        self.assertIn("<td>&lt;img src=x onerror=alert(2)&gt; &amp; &amp;amp; &amp;lt;</td>", summary)
+
+        status, headers, text, _ = self.cgi(path_info="/summary.csv", extra={"REMOTE_USER": "maker"})
+        self.assertEqual((status, headers["Content-Type"]), (200, "text/csv; charset=utf-8"))
+        self.assertEqual(text, "day,version,os,cpu,cpuspeed,ncpu,glrenderer,mem\r\n"
+                         + ",".join('"' + v.replace('"', '""') + '"' for v in stored(values, day)) + "\r\n")
+        status, headers, text, _ = self.cgi(path_info="/summary.json", extra={"REMOTE_USER": "maker"})
+        self.assertEqual((status, headers["Content-Type"]), (200, "application/json"))
+        self.assertEqual(json.loads(text), {"from": "", "to": "", "reports": [dict(zip(rh.COLUMNS,
+                                                                                       stored(values, day)))]})
+
+    def test_browser_and_plain_forms_store_the_same_row(self):
+        # What a browser makes of the launcher's address: it percent-encodes what is not ASCII and
+        # leaves the launcher's own escapes alone.
+        values = dict(GOOD, os="Windows 98 Second Edition", cpu="AMD Athlon(tm) XP 2000+",
+                      glrenderer="RADEON 9600 x86/SSE2 & more|<less>", mem="512 MB")
+        browser = urllib.parse.quote(launcher_form(values), safe="%/:=&;()+,|")
+        self.assertEqual(self.cgi(browser)[0], 200)
+        self.assertEqual(self.cgi(plain_form(values.items()))[0], 200)
+        rows = self.backend.rows()
+        self.assertEqual(rows[0], stored(values, rows[0][0]))
+        self.assertEqual(rows[1], rows[0])
+
+    def test_privacy_no_address_cookie_agent_or_time_is_kept_or_logged(self):
+        sender = {"REMOTE_ADDR": "203.0.113.77", "REMOTE_HOST": "sender.example.net", "HTTP_COOKIE": "id=c00k1e",
+                  "HTTP_USER_AGENT": "SpyAgent/9.9", "HTTP_REFERER": "http://ref.example.org/"}
+        status, _, _, log = self.cgi(launcher_form(GOOD), extra=sender)
+        self.assertEqual(status, 200)
+        self.assertEqual(log, "")
+        self.assertEqual(self.backend.columns(), ["id"] + rh.COLUMNS)
+        raw = self.backend.raw_bytes() + repr(self.backend.rows()).encode()
+        for value in sender.values():
+            self.assertNotIn(value.encode(), raw)
+        self.assertRegex(self.backend.rows()[0][0], r"^\d{4}-\d{2}-\d{2}$")
+
+    def test_summary_refuses_without_login_and_keeps_to_its_range(self):
+        self.assertEqual(self.cgi(launcher_form(GOOD))[0], 200)
+        for path in ("/summary", "/summary.csv", "/summary.json"):
+            status, _, body, _ = self.cgi(path_info=path)
+            self.assertEqual(status, 403, path)
+            self.assertNotIn("Intel", body)
+            self.assertNotIn("8 GB", body)
+        maker = {"REMOTE_USER": "maker"}
+        day = self.backend.rows()[0][0]
+        status, _, page, _ = self.cgi("from=%s&to=%s" % (day, day), path_info="/summary", extra=maker)
+        self.assertEqual(status, 200)
+        self.assertIn('<p id="total">1 reports from %s to %s.' % (day, day), page)
+        status, _, text, _ = self.cgi("from=2000-01-01&to=2000-12-31", path_info="/summary.json", extra=maker)
+        self.assertEqual(json.loads(text)["reports"], [])
+        for query, reason in (("from=yesterday", "A day is written YYYY-MM-DD."),
+                              ("from=2026-01-01&user=x", "The summary takes only the days &quot;from&quot; and "
+                                                         "&quot;to&quot;.")):
+            status, _, page, _ = self.cgi(query, path_info="/summary", extra=maker)
+            self.assertEqual(status, 400)
+            self.assertIn(reason, page)
+        self.assertEqual(self.cgi(path_info="/other")[0], 404)
+
+    def test_schema_is_created_with_its_version_and_a_newer_one_is_refused(self):
+        self.assertEqual(self.cgi(launcher_form(GOOD))[0], 200)
+        self.assertEqual(self.backend.sql("SELECT version FROM schema_version"),
+                         [(1,)] if BACKEND == "sqlite" else [("1",)])
+        self.backend.set_schema_version(2)
+        status, _, page, log = self.cgi(launcher_form(GOOD))
+        self.assertEqual(status, 500)
+        self.assertIn("The report could not be stored just now.", page)
+        self.assertIn("the database has schema version 2, newer than this receiver's 1", log)
+        self.assertEqual(len(self.backend.rows()), 1)
+
+    def test_first_reports_arriving_together_create_the_schema_once(self):
+        env = dict(os.environ, REQUEST_METHOD="GET", **self.backend.environment())
+        writers = []
+        for number in range(16):
+            env["QUERY_STRING"] = launcher_form(dict(GOOD, cpu="first %d" % number))
+            writers.append(subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE))
+        for writer in writers:
+            out, err = writer.communicate(timeout=120)
+            self.assertTrue(out.startswith(b"Status: 200 OK\r\n"), err)
+        self.assertEqual(sorted(r[3] for r in self.backend.rows()), sorted("first %d" % n for n in range(16)))
+
+    def test_writers_killed_mid_way_leave_whole_rows_and_the_next_report_is_stored(self):
+        env = dict(os.environ, REQUEST_METHOD="GET", **self.backend.environment())
+        self.assertEqual(self.cgi(launcher_form(GOOD))[0], 200)
+        rng = random.Random(30)
+        started = 0
+        for _ in range(8):
+            batch = []
+            for _ in range(10):
+                env["QUERY_STRING"] = launcher_form(dict(GOOD, cpu="killed %d" % started))
+                started += 1
+                batch.append(subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL))
+            for process in batch:
+                time.sleep(rng.uniform(0, 0.01))
+                process.send_signal(signal.SIGKILL)
+            for process in batch:
+                process.wait()
+        self.assertTrue(self.backend.consistent())
+        rows = self.backend.rows()
+        self.assertLessEqual(len(rows), started + 1)
+        for row in rows[1:]:
+            self.assertEqual(row[:3] + row[4:], stored(GOOD, row[0])[:3] + stored(GOOD, row[0])[4:])
+        status, _, _, _ = self.cgi(launcher_form(dict(GOOD, cpu="after")))
+        self.assertEqual(status, 200)
+        self.assertEqual(self.backend.rows()[-1][3], "after")
+        self.assertEqual(self.backend.rows()[:-1], rows)
+
+
+class Unconfigured(unittest.TestCase):
+    def test_without_a_database_nothing_is_stored_and_the_log_says_why(self):
+        class Nothing:
+            def environment(self):
+                return {}
+        status, _, page, log = rh.run_cgi(PROGRAM, Nothing(), launcher_form(GOOD))
+        self.assertEqual(status, 500)
+        self.assertIn("Nothing was stored.", page)
+        self.assertIn("lmw_report.cgi: no database is set: LMW_REPORT_DATABASE", log)
+
+
+if __name__ == "__main__":
+    unittest.main()
