@@ -116,6 +116,22 @@ bool HasControlCharacter(std::string_view text)
     return false;
 }
 
+// Markup and SQL syntax, which no line of a computer's summary holds: a report that carries them was made
+// by hand, and is refused rather than stored. The first one found, or an empty view.
+std::string_view MarkupOrSqlSyntax(std::string_view text)
+{
+    static const std::string_view refused[] = {"<", ">", "\"", "'", "`", ";", "\\", "--", "/*", "*/"};
+    size_t first = std::string_view::npos;
+    std::string_view found;
+    for (std::string_view token : refused)
+    {
+        const size_t at = text.find(token);
+        if (at < first)
+            first = at, found = token;
+    }
+    return found;
+}
+
 bool IsVersion(std::string_view version)
 {
     if (version.empty() || version.size() > 20 || version.front() == '.' || version.back() == '.')
@@ -201,6 +217,9 @@ ReportQuery::Result ReportQuery::Parse(std::string_view query)
             result.error = "The field " + field + " is not valid UTF-8.";
         else if (HasControlCharacter(*value))
             result.error = "The field " + field + " holds a control character (a summary line has none).";
+        else if (!MarkupOrSqlSyntax(*value).empty())
+            result.error = "The field " + field + " holds " + std::string(MarkupOrSqlSyntax(*value)) +
+                           ", which is markup or SQL syntax (a summary line has none).";
         if (!result.error.empty())
             return result;
         *values[i] = *value;

@@ -90,7 +90,19 @@ TEST(ReportQuery, RefusesWithTheReason)
         {Plain("o", "OtherDemo-1.0"), "The report is not for StarglassMarsDemo-VERSION."},
         {Plain("o", "StarglassMarsDemo-"), "The report is not for StarglassMarsDemo-VERSION."},
         {Plain("o", "StarglassMarsDemo-1..2"), "The report is not for StarglassMarsDemo-VERSION."},
-        {Plain("o", "StarglassMarsDemo-1.4.3'--"), "The report is not for StarglassMarsDemo-VERSION."},
+        {Plain("o", "StarglassMarsDemo-1.4.3'--"),
+         "The field \"product\" holds ', which is markup or SQL syntax (a summary line has none)."},
+        // Markup and SQL syntax: the first one in the value is named.
+        {Plain("x%3Cscript%3E"), "The field \"os\" holds <, which is markup or SQL syntax (a summary line has none)."},
+        {Plain("a%3Eb"), "The field \"os\" holds >, which is markup or SQL syntax (a summary line has none)."},
+        {Plain("O'Brien"), "The field \"os\" holds ', which is markup or SQL syntax (a summary line has none)."},
+        {Plain("%22q%22"), "The field \"os\" holds \", which is markup or SQL syntax (a summary line has none)."},
+        {Plain("a%60b"), "The field \"os\" holds `, which is markup or SQL syntax (a summary line has none)."},
+        {Plain("1%3B DROP"), "The field \"os\" holds ;, which is markup or SQL syntax (a summary line has none)."},
+        {Plain("a%5Cb"), "The field \"os\" holds \\, which is markup or SQL syntax (a summary line has none)."},
+        {Plain("x -- y"), "The field \"os\" holds --, which is markup or SQL syntax (a summary line has none)."},
+        {Plain("x /* y"), "The field \"os\" holds /*, which is markup or SQL syntax (a summary line has none)."},
+        {Plain("x */ y"), "The field \"os\" holds */, which is markup or SQL syntax (a summary line has none)."},
     };
     for (const auto& c : cases)
     {

@@ -82,7 +82,8 @@ class Receiver(unittest.TestCase):
             ("different product", launcher_form(dict(GOOD, product="OtherDemo-1.0")), {},
              "The report is not for StarglassMarsDemo-VERSION."),
             ("SQL in the product", plain_form([("product", "StarglassMarsDemo-1'; DROP TABLE reports; --")]
-                                              + good[1:]), {}, "The report is not for StarglassMarsDemo-VERSION."),
+                                              + good[1:]), {},
+             'The field "product" holds \', which is markup or SQL syntax (a summary line has none).'),
             ("unknown field", plain_form(good + [("id", "1")]), {}, 'The field "id" is not part of a report.'),
             ("POST with a body", "", {"method": "POST", "body": launcher_form(GOOD).encode()},
              "A report is sent in the address with GET; this request used POST."),
@@ -90,6 +91,15 @@ class Receiver(unittest.TestCase):
              "A report is sent in the address; this request carried a body."),
             ("empty", "", {}, "The address carries no report."),
         ]
+        # SQL quotes and comment markers, HTML and script, in every field of the six.
+        hostile = [("SQL quotes", "O'Brien'); DROP TABLE reports", "'"), ("SQL comment", "x -- y", "--"),
+                   ("SQL block comment", "x /* y */", "/*"), ("double quotes", '"quoted"', '"'),
+                   ("script", "<script>alert(1)</script>", "<"), ("markup", "</td><svg onload=alert(3)>", "<")]
+        for key in KEYS[1:]:
+            for name, text, token in hostile:
+                cases.append(("%s in %s" % (name, key), launcher_form(dict(GOOD, **{key: text})), {},
+                              'The field "%s" holds %s, which is markup or SQL syntax (a summary line has none).'
+                              % (key, token)))
         for name, query, options, reason in cases:
             with self.subTest(name):
                 status, headers, body, _ = self.cgi(query, **options)
@@ -100,30 +110,26 @@ class Receiver(unittest.TestCase):
                 self.assertIn("Nothing was stored.", body)
         self.assertEqual(self.backend.rows(), before)
 
-    def test_hostile_text_is_stored_verbatim_and_shown_escaped_everywhere(self):
-        hostile = ["O'Brien'); DROP TABLE reports; --", "\"quoted\" /* c */ ; -- x", "<script>alert(1)</script>",
-                   "<img src=x onerror=alert(2)> & &amp; &lt;", "Ünïcødé 火星 ' OR '1'='1",
-                   "</td></tr></table><svg onload=alert(3)>"]
+    def test_characters_that_pages_escape_are_stored_verbatim_and_shown_escaped_everywhere(self):
+        shown = ["Linux & more &amp; &lt; (x86-64)", "AT&T Unix|Ünïcødé 火星", "Intel(R) Core(TM) i7 & co",
+                 "&#60;", "1 & 2", "Mesa & &gt;"]
         values = dict(GOOD)
         for i, key in enumerate(KEYS[1:]):
-            values[key] = hostile[i]
+            values[key] = shown[i]
         status, _, page, _ = self.cgi(launcher_form(values))
         self.assertEqual(status, 200)
         day = self.backend.rows()[0][0]
         self.assertIn(day, today_range())
         self.assertEqual(self.backend.rows(), [stored(values, day)])
-        self.assertIn("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>", page)
-        self.assertIn("<td>O&#39;Brien&#39;); DROP TABLE reports; --</td>", page)
-        self.assertIn("<td>&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;svg onload=alert(3)&gt;</td>", page)
-        self.assertIn("<td>&lt;img src=x onerror=alert(2)&gt; &amp; &amp;amp; &amp;lt;</td>", page)
+        self.assertIn("<td>Linux &amp; more &amp;amp; &amp;lt; (x86-64)</td>", page)
+        self.assertIn("<td>&amp;#60;</td>", page)
+        self.assertIn("<td>Mesa &amp; &amp;gt;</td>", page)
 
         # The summary's tables and charts show the same values escaped.
         status, _, summary, _ = self.cgi(path_info="/summary", extra={"REMOTE_USER": "maker"})
         self.assertEqual(status, 200)
-        self.assertNotIn("<script", summary)
-        self.assertNotIn("<img", summary)
-        self.assertNotIn("<svg onload", summary)
-        self.assertIn("<td>&lt;img src=x onerror=alert(2)&gt; &amp; &amp;amp; &amp;lt;</td>", summary)
+        self.assertIn("<td>&amp;#60;</td>", summary)
+        self.assertNotIn("<td>&#60;</td>", summary)
 
         status, headers, text, _ = self.cgi(path_info="/summary.csv", extra={"REMOTE_USER": "maker"})
         self.assertEqual((status, headers["Content-Type"]), (200, "text/csv; charset=utf-8"))
@@ -138,7 +144,7 @@ class Receiver(unittest.TestCase):
         # What a browser makes of the launcher's address: it percent-encodes what is not ASCII and
         # leaves the launcher's own escapes alone.
         values = dict(GOOD, os="Windows 98 Second Edition", cpu="AMD Athlon(tm) XP 2000+",
-                      glrenderer="RADEON 9600 x86/SSE2 & more|<less>", mem="512 MB")
+                      glrenderer="RADEON 9600 x86/SSE2 & more|less", mem="512 MB")
         browser = urllib.parse.quote(launcher_form(values), safe="%/:=&;()+,|")
         self.assertEqual(self.cgi(browser)[0], 200)
         self.assertEqual(self.cgi(plain_form(values.items()))[0], 200)
