@@ -22,11 +22,12 @@ const std::vector<Accepted> accepted = {
      "glrenderer=llvmpipe%20(LLVM%2015.0.6,%20256%20bits)%26amp;mem=24%20GB",
      {"", "1.4.3", "Debian GNU/Linux 12 (bookworm), Linux 6.1.0", "Oxide Virtual Processor  ", "2095 MHz", "2",
       "llvmpipe (LLVM 15.0.6, 256 bits)", "24 GB"}},
-    // A value's own "&" arrives like a separator; "+", "%7C" and "%22" as the launcher leaves them.
+    // A value's own "&" arrives like a separator; "+" and "%7C" as the launcher leaves them (its "%22",
+    // "%3C" and "%3E" decode to markup, which is refused below).
     {"AmpersandPlusAndOperatorsInValues",
      "product=StarglassMarsDemo-1.4.3%26amp;os=A%20%26amp;%20B%26amp;cpu=C++%26amp;cpuspeed=1%7C2%26amp;"
-     "ncpu=%22x%22%26amp;glrenderer=R%26amp;D%20%26amp;%26amp;mem=%3C1%3E",
-     {"", "1.4.3", "A & B", "C++", "1|2", "\"x\"", "R&D &", "<1>"}},
+     "ncpu=%7Cx%7C%26amp;glrenderer=R%26amp;D%20%26amp;%26amp;mem=%281%29",
+     {"", "1.4.3", "A & B", "C++", "1|2", "|x|", "R&D &", "(1)"}},
     {"PlainFormAnyOrderPlusIsSpace",
      "mem=1+GB&glrenderer=&ncpu=1&cpuspeed=Unknown&cpu=%2B%26&os=Win%C3%A9&product=StarglassMarsDemo-2.0",
      {"", "2.0", "Win\xC3\xA9", "+&", "Unknown", "1", "", "1 GB"}},

@@ -105,14 +105,15 @@ class Receiver(unittest.TestCase):
                 status, headers, body, _ = self.cgi(query, **options)
                 self.assertEqual(status, 400)
                 self.assertEqual(headers["Content-Type"], "text/html; charset=utf-8")
-                self.assertIn('<p class="error">' + reason.replace('"', "&quot;").replace("'", "&#39;") + "</p>",
+                shown = reason.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+                self.assertIn('<p class="error">' + shown.replace('"', "&quot;").replace("'", "&#39;") + "</p>",
                               body)
                 self.assertIn("Nothing was stored.", body)
         self.assertEqual(self.backend.rows(), before)
 
     def test_characters_that_pages_escape_are_stored_verbatim_and_shown_escaped_everywhere(self):
-        shown = ["Linux & more &amp; &lt; (x86-64)", "AT&T Unix|Ünïcødé 火星", "Intel(R) Core(TM) i7 & co",
-                 "&#60;", "1 & 2", "Mesa & &gt;"]
+        shown = ["Linux & more &amp (x86-64)", "AT&T Unix|Ünïcødé 火星", "Intel(R) Core(TM) i7 & co",
+                 "&#60", "1 & 2", "Mesa & &gt"]
         values = dict(GOOD)
         for i, key in enumerate(KEYS[1:]):
             values[key] = shown[i]
@@ -121,15 +122,15 @@ class Receiver(unittest.TestCase):
         day = self.backend.rows()[0][0]
         self.assertIn(day, today_range())
         self.assertEqual(self.backend.rows(), [stored(values, day)])
-        self.assertIn("<td>Linux &amp; more &amp;amp; &amp;lt; (x86-64)</td>", page)
-        self.assertIn("<td>&amp;#60;</td>", page)
-        self.assertIn("<td>Mesa &amp; &amp;gt;</td>", page)
+        self.assertIn("<td>Linux &amp; more &amp;amp (x86-64)</td>", page)
+        self.assertIn("<td>&amp;#60</td>", page)
+        self.assertIn("<td>Mesa &amp; &amp;gt</td>", page)
 
         # The summary's tables and charts show the same values escaped.
         status, _, summary, _ = self.cgi(path_info="/summary", extra={"REMOTE_USER": "maker"})
         self.assertEqual(status, 200)
-        self.assertIn("<td>&amp;#60;</td>", summary)
-        self.assertNotIn("<td>&#60;</td>", summary)
+        self.assertIn("<td>&amp;#60</td>", summary)
+        self.assertNotIn("<td>&#60</td>", summary)
 
         status, headers, text, _ = self.cgi(path_info="/summary.csv", extra={"REMOTE_USER": "maker"})
         self.assertEqual((status, headers["Content-Type"]), (200, "text/csv; charset=utf-8"))
