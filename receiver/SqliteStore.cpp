@@ -11,6 +11,8 @@ namespace
 {
 // How long a process waits for another's write before it gives up.
 constexpr int busyTimeoutMs = 30000;
+// The log's length at which a commit moves it into the database.
+constexpr int walPagesBeforeCheckpoint = 64;
 
 class Statement
 {
@@ -44,8 +46,9 @@ SqliteStore::SqliteStore(const std::string& path)
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     // Each CGI process is the file's only connection for a moment: a checkpoint whenever one closes
     // would write the database and sync it on every report. The log is moved into the database by the
-    // automatic checkpoints of later commits instead.
+    // commits instead, once it holds a few dozen pages (WalCommitted).
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_wal_hook(m_db, &SqliteStore::WalCommitted, nullptr);
     Execute("PRAGMA journal_mode=WAL");
     // In WAL mode a process that dies loses nothing committed; only a power cut may lose the last reports.
     Execute("PRAGMA synchronous=NORMAL");
@@ -114,6 +117,18 @@ void SqliteStore::EnsureSchema()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+int SqliteStore::WalCommitted(void*, sqlite3* db, const char*, int pages)
+{
+    // A process that opens the file while no other has it open reads the whole log again to rebuild
+    // its index, and that rebuilt index no longer knows which pages were already checkpointed, so the
+    // log would never start over: each report would cost more than the one before. Emptying the log
+    // (and its file) every few dozen pages keeps that reading short. A checkpoint that finds the log
+    // busy is left to a later commit.
+    if (pages >= walPagesBeforeCheckpoint)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 void SqliteStore::Add(const Report& report)

@@ -23,6 +23,7 @@ private:
     int StoredVersion();
     void EnsureSchema();
     [[noreturn]] void Fail(const std::string& what);
+    static int WalCommitted(void* store, sqlite3* db, const char* name, int pages);
 
     sqlite3* m_db = nullptr;
 };

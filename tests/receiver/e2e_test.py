@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The whole loop with real parts on the loopback address: lighttpd running the receiver on a port of
 its own, sgsysinfo's report address opened by headless Chromium, the row in the database, the maker's
-summary behind the web server's password, and 2,000 reports from 32 clients at once.
-    e2e_test.py LMW_REPORT_CGI SGSYSINFO sqlite|postgres    (on an X display with OpenGL)"""
+summary behind the web server's password (ThroughTheWebServer), and 2,000 reports from 32 clients at once
+(UnderLoad).
+    e2e_test.py LMW_REPORT_CGI SGSYSINFO sqlite|postgres [CLASS]    (on an X display with OpenGL)"""
 import base64
 import concurrent.futures
 import html
@@ -25,7 +26,8 @@ BACKEND = sys.argv.pop(1)
 SCRIPT = "/cgi-bin/lmw_report.cgi"
 
 
-class ThroughTheWebServer(unittest.TestCase):
+class WebServer(unittest.TestCase):
+    """lighttpd running the receiver, on the chosen database."""
     @classmethod
     def setUpClass(cls):
         cls.backend = rh.make_backend(BACKEND)
@@ -57,6 +59,8 @@ class ThroughTheWebServer(unittest.TestCase):
     def maker(self):
         return rh.Lighttpd.USER + ":" + rh.Lighttpd.PASSWORD
 
+
+class ThroughTheWebServer(WebServer):
     def test_sgsysinfo_address_opened_in_a_browser_is_stored_and_summarised(self):
         summary = subprocess.run([SGSYSINFO, "-R"], capture_output=True, timeout=300)
         self.assertEqual(summary.returncode, 0, summary.stderr)
@@ -119,6 +123,8 @@ class ThroughTheWebServer(unittest.TestCase):
             self.assertIn(reason, text)
         self.assertEqual(self.backend.rows(), before)
 
+
+class UnderLoad(WebServer):
     def test_2000_reports_from_32_clients_are_each_stored_once(self):
         def send(number):
             query = ("product=StarglassMarsDemo-1.4.3%26amp;os=Load%20test%26amp;cpu=client%20" + str(number)
