@@ -1,7 +1,5 @@
 #include "CgiResponse.h"
 
-#include <cstdio>
-
 namespace
 {
 const char* Reason(int status)
@@ -17,12 +15,10 @@ const char* Reason(int status)
 }
 }
 
-bool WriteCgiResponse(int status, const std::string& contentType, const std::string& body,
-                      const std::string& extraHeaders)
+std::string CgiResponse(int status, const std::string& contentType, const std::string& body,
+                        const std::string& extraHeaders)
 {
     // No page of the receiver may be kept by a cache between the user and the server.
-    const std::string head = "Status: " + std::to_string(status) + " " + Reason(status) + "\r\nContent-Type: "
-        + contentType + "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n" + extraHeaders + "\r\n";
-    return std::fwrite(head.data(), 1, head.size(), stdout) == head.size()
-        && std::fwrite(body.data(), 1, body.size(), stdout) == body.size() && std::fflush(stdout) == 0;
+    return "Status: " + std::to_string(status) + " " + Reason(status) + "\r\nContent-Type: " + contentType
+        + "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n" + extraHeaders + "\r\n" + body;
 }

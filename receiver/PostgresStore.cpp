@@ -94,6 +94,13 @@ PostgresStore::~PostgresStore()
         Libpq::Get().finish(m_connection);
 }
 
+bool PostgresStore::Current() const
+{
+    // A connection the server closed meanwhile is noticed by the next query, which the caller tries
+    // once more on a new one.
+    return Libpq::Get().status(m_connection) == CONNECTION_OK;
+}
+
 void PostgresStore::Execute(const std::string& sql)
 {
     if (!Succeeded(Run(m_connection, sql)))
@@ -118,6 +125,12 @@ int PostgresStore::StoredVersion()
 
 void PostgresStore::EnsureSchema()
 {
+    // The usual case in one cheap query; the catalog is read only when that does not find the table
+    // or finds another version.
+    const Result current = Run(m_connection, "SELECT version FROM schema_version");
+    if (Succeeded(current) && Libpq::Get().ntuples(current.get()) == 1
+        && std::string(Libpq::Get().getvalue(current.get(), 0, 0)) == std::to_string(Schema::Version))
+        return;
     int version = StoredVersion();
     if (version == Schema::Version)
         return;

@@ -14,6 +14,7 @@ public:
     PostgresStore(const PostgresStore&) = delete;
     PostgresStore& operator=(const PostgresStore&) = delete;
 
+    bool Current() const override;
     void Add(const Report& report) override;
     std::vector<Report> Rows(const std::string& from, const std::string& to) override;
     ReportTally Tally(const std::string& from, const std::string& to) override;

@@ -19,6 +19,9 @@ public:
     };
 
     virtual ~ReportStore() = default;
+    // False when a connection kept between requests no longer reaches the configured database (the
+    // file was replaced or removed, the server closed the connection).
+    virtual bool Current() const = 0;
     virtual void Add(const Report& report) = 0;
     // The reports whose day lies in [from, to] (an empty bound is open), in the order they arrived.
     virtual std::vector<Report> Rows(const std::string& from, const std::string& to) = 0;

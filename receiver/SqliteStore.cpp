@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
@@ -39,7 +41,7 @@ std::string Column(sqlite3_stmt* statement, int index)
 }
 }
 
-SqliteStore::SqliteStore(const std::string& path)
+SqliteStore::SqliteStore(const std::string& path) : m_path(path)
 {
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         Fail("cannot open " + path);
@@ -53,6 +55,18 @@ SqliteStore::SqliteStore(const std::string& path)
     // In WAL mode a process that dies loses nothing committed; only a power cut may lose the last reports.
     Execute("PRAGMA synchronous=NORMAL");
     EnsureSchema();
+    struct stat file{};
+    if (stat(path.c_str(), &file) == 0)
+    {
+        m_device = file.st_dev;
+        m_inode = file.st_ino;
+    }
+}
+
+bool SqliteStore::Current() const
+{
+    struct stat file{};
+    return stat(m_path.c_str(), &file) == 0 && file.st_dev == m_device && file.st_ino == m_inode;
 }
 
 SqliteStore::~SqliteStore()

@@ -2,6 +2,8 @@
 
 #include "ReportStore.h"
 
+#include <sys/types.h>
+
 struct sqlite3;
 
 // Reports in an SQLite file, shared by many CGI processes at once: write-ahead log, a busy timeout,
@@ -14,6 +16,7 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
+    bool Current() const override;
     void Add(const Report& report) override;
     std::vector<Report> Rows(const std::string& from, const std::string& to) override;
     ReportTally Tally(const std::string& from, const std::string& to) override;
@@ -26,4 +29,7 @@ private:
     static int WalCommitted(void* store, sqlite3* db, const char* name, int pages);
 
     sqlite3* m_db = nullptr;
+    std::string m_path;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };

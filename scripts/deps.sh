@@ -17,7 +17,7 @@ pkgs=(
   util-linux procps iproute2 libnss-wrapper
   locales e2fsprogs
   fonts-dejavu-core fonts-vlgothic
-  libsqlite3-dev sqlite3 libpq-dev postgresql nlohmann-json3-dev
+  libsqlite3-dev sqlite3 libfcgi-dev libpq-dev postgresql nlohmann-json3-dev
   lighttpd apache2-utils chromium
 )
 missing=()

@@ -3,7 +3,7 @@
 its own, sgsysinfo's report address opened by headless Chromium, the row in the database, the maker's
 summary behind the web server's password (ThroughTheWebServer), and 2,000 reports from 32 clients at once
 (UnderLoad).
-    e2e_test.py LMW_REPORT_CGI SGSYSINFO sqlite|postgres [CLASS]    (on an X display with OpenGL)"""
+    e2e_test.py LMW_REPORT_CGI SGSYSINFO sqlite|postgres cgi|fastcgi [CLASS]    (on an X display with OpenGL)"""
 import base64
 import concurrent.futures
 import html
@@ -23,6 +23,7 @@ import receiver_harness as rh  # noqa: E402
 PROGRAM = sys.argv.pop(1)
 SGSYSINFO = sys.argv.pop(1)
 BACKEND = sys.argv.pop(1)
+FASTCGI = sys.argv.pop(1) == "fastcgi"
 SCRIPT = "/cgi-bin/lmw_report.cgi"
 
 
@@ -31,19 +32,16 @@ class WebServer(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.backend = rh.make_backend(BACKEND)
-        try:
-            cls.server = rh.Lighttpd(PROGRAM, cls.backend)
-        except BaseException:
-            cls.backend.close()
-            raise
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.close()
         cls.backend.close()
 
     def setUp(self):
+        # A fresh database, and a server whose kept FastCGI processes have not seen the old one.
         self.backend.reset()
+        self.server = rh.Lighttpd(PROGRAM, self.backend, fastcgi=FASTCGI)
+        self.addCleanup(self.server.close)
 
     def get(self, path, query="", user=None, method="GET", body=None):
         connection = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=120)
@@ -122,6 +120,19 @@ class ThroughTheWebServer(WebServer):
             self.assertEqual(status, 400, query)
             self.assertIn(reason, text)
         self.assertEqual(self.backend.rows(), before)
+
+    def test_a_database_replaced_under_the_running_receiver_gets_the_next_report(self):
+        # Kept FastCGI processes hold a connection to the old file or tables; nothing may go there.
+        def report(cpu):
+            return ("product=StarglassMarsDemo-1.4.3%26amp;os=o%26amp;cpu=" + cpu + "%26amp;cpuspeed=s%26amp;ncpu=1"
+                    "%26amp;glrenderer=g%26amp;mem=m")
+        for _ in range(4):  # reaching each of the server's processes
+            self.assertEqual(self.get(SCRIPT, report("before"))[0], 200)
+        self.backend.reset()
+        for _ in range(4):
+            self.assertEqual(self.get(SCRIPT, report("after"))[0], 200)
+        self.assertEqual([r[3] for r in self.backend.rows()], ["after"] * 4)
+        self.assertEqual(self.get(SCRIPT + "/summary.csv", user=self.maker())[1].count("after"), 4)
 
 
 class UnderLoad(WebServer):

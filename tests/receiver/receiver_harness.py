@@ -205,11 +205,12 @@ def free_port():
 
 
 class Lighttpd:
-    """lighttpd in the foreground on 127.0.0.1 and a free port, running the CGI at
-    /cgi-bin/lmw_report.cgi, with a password on the summary (user "maker")."""
+    """lighttpd in the foreground on 127.0.0.1 and a free port, running the receiver at
+    /cgi-bin/lmw_report.cgi (as a CGI, or kept running as a FastCGI program), with a password on the
+    summary (user "maker")."""
     USER, PASSWORD = "maker", "red planet"
 
-    def __init__(self, program, backend, extra_cgi=None):
+    def __init__(self, program, backend, extra_cgi=None, fastcgi=False):
         self.folder = tempfile.mkdtemp(prefix="receiver-httpd-")
         os.chmod(self.folder, 0o755)
         cgi_bin = os.path.join(self.folder, "htdocs", "cgi-bin")
@@ -225,8 +226,9 @@ class Lighttpd:
         for _ in range(5):
             self.port = free_port()
             with open(os.path.join(self.folder, "lighttpd.conf"), "w") as conf:
-                conf.write(CONFIG % {"root": os.path.join(self.folder, "htdocs"), "port": self.port,
-                                     "folder": self.folder, "environment": environment})
+                settings = {"root": os.path.join(self.folder, "htdocs"), "port": self.port,
+                            "folder": self.folder, "environment": environment}
+                conf.write(CONFIG % settings + (FASTCGI_CONFIG % settings if fastcgi else ""))
             # The CGI's standard error reaches the server's: kept in a file, never a pipe that could fill.
             with open(os.path.join(self.folder, "stderr.log"), "ab") as stderr:
                 self.process = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", "lighttpd", "-D", "-f",
@@ -272,7 +274,7 @@ class Lighttpd:
 
 
 CONFIG = """
-server.modules = ("mod_auth", "mod_authn_file", "mod_setenv", "mod_cgi")
+server.modules = ("mod_auth", "mod_authn_file", "mod_setenv", "mod_fastcgi", "mod_cgi")
 server.document-root = "%(root)s"
 server.bind = "127.0.0.1"
 server.port = %(port)d
@@ -287,6 +289,16 @@ auth.backend.htpasswd.userfile = "%(folder)s/htpasswd"
 $HTTP["url"] =~ "^/cgi-bin/lmw_report\\.cgi/summary" {
   auth.require = ( "" => ("method" => "basic", "realm" => "Reports", "require" => "valid-user") )
 }
+"""
+# The receiver kept running by lighttpd, two processes, the rest of the path after its name as PATH_INFO.
+FASTCGI_CONFIG = """
+fastcgi.server = ( "/cgi-bin/lmw_report.cgi" => ( (
+  "socket" => "%(folder)s/lmw_report.socket",
+  "bin-path" => "%(root)s/cgi-bin/lmw_report.cgi",
+  "bin-environment" => ( %(environment)s ),
+  "max-procs" => 2,
+  "check-local" => "disable"
+) ) )
 """
 
 
