@@ -75,14 +75,18 @@ def main():
     results = []
     for name in ("sqlite", "postgres"):
         backend = rh.make_backend(name)
+        # The floor is always a CGI; the receiver as a CGI and as a FastCGI program under the same server.
         server = rh.Lighttpd(PROGRAM, backend, extra_cgi={"ok_floor.cgi": FLOOR})
+        fastcgi = rh.Lighttpd(PROGRAM, backend, extra_cgi={"ok_floor.cgi": FLOOR}, fastcgi=True)
         try:
             for concurrency in (1, 32):
                 floor, floor_bad = ab(server.url("/cgi-bin/ok_floor.cgi"), concurrency)
-                report, report_bad = ab(server.url("/cgi-bin/lmw_report.cgi?" + QUERY), concurrency)
-                results.append("%-8s c=%-2d  floor %.2f ms  receiver %.2f ms  ratio %.2f  (failed: %d / %d)"
-                               % (name, concurrency, floor, report, report / floor, floor_bad, report_bad))
-                print(results[-1], flush=True)
+                for form, where in (("CGI", server), ("FastCGI", fastcgi)):
+                    report, report_bad = ab(where.url("/cgi-bin/lmw_report.cgi?" + QUERY), concurrency)
+                    results.append("%-8s c=%-2d  floor %.2f ms  receiver (%s) %.2f ms  ratio %.2f  (failed: %d / %d)"
+                                   % (name, concurrency, floor, form, report, report / floor, floor_bad, report_bad))
+                    print(results[-1], flush=True)
+            fastcgi.close()
             backend.reset()
             rh.run_cgi(PROGRAM, backend, QUERY)  # creates the schema
             fill(backend, 100000)
@@ -92,6 +96,7 @@ def main():
                                % (name, path, seconds, size))
                 print(results[-1], flush=True)
         finally:
+            fastcgi.close()
             server.close()
             backend.close()
     print("\n".join(["", "load average: " + open("/proc/loadavg").read().strip()]))
