@@ -133,6 +133,7 @@ class ThroughTheWebServer(WebServer):
             self.assertEqual(self.get(SCRIPT, report("after"))[0], 200)
         self.assertEqual([r[3] for r in self.backend.rows()], ["after"] * 4)
         self.assertEqual(self.get(SCRIPT + "/summary.csv", user=self.maker())[1].count("after"), 4)
+        self.assertEqual(self.get(SCRIPT + "/summary.csv")[0], 401)
 
 
 class UnderLoad(WebServer):
