@@ -19,12 +19,15 @@ set(environment
   "SG_WINE=${SG_WINE64}" "SG_LAUNCHER=$<TARGET_FILE:sglauncher>" "SG_DRIVER=$<TARGET_FILE:sgwindriver>"
   "SG_RECORDER=$<TARGET_FILE:sgrunrecorder>" "SG_CD=${SG_CD_DIR}" "SG_SITE_ADDRESS=${SiteAddress}")
 # Wine's session has one display, the run's: these move its pointer, type into it and read its keyboard
-# focus, so they take it in turn with every other test that shows windows there.
+# focus, so they take it in turn with every other test that shows windows there. The others work in a
+# copy of the prefix whose session has a display of its own (PRIVATE_SESSION), beside them.
 foreach(case MainWindowTest SecondaryWindowTest OpenerTest DemoNamesTest AuthorFileTest CheckTest)
   add_test(NAME launcher_windows_${case}
     COMMAND /usr/bin/python3 -W ignore ${CMAKE_CURRENT_SOURCE_DIR}/win32/test_windows_launcher.py ${case})
-  set_tests_properties(launcher_windows_${case} PROPERTIES
-    ENVIRONMENT "${environment}" LABELS launcher RESOURCE_LOCK wine_display TIMEOUT 600)
+  set_tests_properties(launcher_windows_${case} PROPERTIES ENVIRONMENT "${environment}" LABELS launcher TIMEOUT 600)
+  if(NOT case MATCHES "^(DemoNamesTest|AuthorFileTest)$")
+    set_tests_properties(launcher_windows_${case} PROPERTIES RESOURCE_LOCK wine_display)
+  endif()
 endforeach()
 
 # High-density screens: a copy of the run's prefix with the system's resolution raised, on a display of its

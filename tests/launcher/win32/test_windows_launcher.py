@@ -28,6 +28,37 @@ PAD = " " * 8
 TIMEOUT = 60.0
 
 
+WINESERVER = os.path.join(os.path.dirname(os.path.realpath(WINE)), "wineserver")
+
+
+class PrivateSession:
+    """A copy of the run's prefix whose own Wine session lives on a display of its own: what runs there takes
+    nothing from the run's display and session (pointer, focus, modes, settings), so it may run beside them."""
+
+    def __init__(self, size="1280x1024"):
+        self.saved = {name: os.environ.get(name) for name in ("WINEPREFIX", "DISPLAY")}
+        self.root = tempfile.mkdtemp(prefix="sg-wineprefix-")
+        prefix = os.path.join(self.root, "prefix")
+        shutil.copytree(os.environ["WINEPREFIX"], prefix, symlinks=True, ignore=shutil.ignore_patterns("*.tmp"))
+        os.environ["WINEPREFIX"] = prefix
+        self.display = harness.Display(size)
+
+    @staticmethod
+    def stop_wine():
+        subprocess.run([WINESERVER, "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+    def close(self):
+        self.stop_wine()
+        self.display.close()
+        for name, value in self.saved.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
 def wait_for(condition, what):
     return harness.wait_for(condition, TIMEOUT, what)
 
@@ -141,17 +172,20 @@ class Launcher(harness.Launcher):
 
 
 class LauncherCase(harness.LauncherTestCase):
-    """The harness's fresh CD and launcher for each test, on the run's own display: Wine's session (its
-    desktop and the display's modes) lives there, so the class starts no display of its own."""
+    """The harness's fresh CD and launcher for each test, on the run's own display, where Wine's session (its
+    desktop and the display's modes) lives; or, for a class with PRIVATE_SESSION, in a session of its own."""
+    PRIVATE_SESSION = False
 
     @classmethod
     def setUpClass(cls):
         cls.display = None
         cls.a11y = None
+        cls.session = PrivateSession() if cls.PRIVATE_SESSION else None
 
     @classmethod
     def tearDownClass(cls):
-        pass
+        if cls.session:
+            cls.session.close()
 
     def add_demo(self, name):
         shutil.copy(RECORDER, os.path.join(self.cd.program.encode(), name.encode()))
@@ -330,6 +364,7 @@ class OpenerTest(LauncherCase):
 
 
 class DemoNamesTest(LauncherCase):
+    PRIVATE_SESSION = True
     NAMES = ["demo_it's.exe", "demo_a b.exe", "demo_x&y.exe", "demo_c^d.exe", "demo_100%.exe",
              "demo_ünï.exe", "demo_Ωmega.exe"]
 
@@ -377,7 +412,7 @@ THREE_LANGUAGES = ("[Labels]\nOverview = Read me\nUsersManual = Manual\nExit = Q
 class AuthorFileTest(LauncherCase):
     """launcher.ini under Wine, whose user interface language follows the Linux language variables when
     the host has that locale: the test's locales are built into a folder of its own (LOCPATH)."""
-
+    PRIVATE_SESSION = True
     LOCALES = ["de_DE", "de_AT", "fr_CA", "ja_JP"]
 
     @classmethod

@@ -15,33 +15,19 @@ import harness  # noqa: E402
 import test_windows_launcher as win  # noqa: E402
 from test_scale import CORNER, PICTURE, SCREEN, smooth_picture  # noqa: E402
 
-WINESERVER = os.path.join(os.path.dirname(os.path.realpath(win.WINE)), "wineserver")
-
-
 class ScaleTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.root = tempfile.mkdtemp(prefix="sg-wineprefix-")
-        prefix = os.path.join(cls.root, "prefix")
-        shutil.copytree(os.environ["WINEPREFIX"], prefix, symlinks=True, ignore=shutil.ignore_patterns("*.tmp"))
-        os.environ["WINEPREFIX"] = prefix
-        cls.display = harness.Display("%dx%d" % SCREEN)
+        cls.session = win.PrivateSession("%dx%d" % SCREEN)
 
     @classmethod
     def tearDownClass(cls):
-        cls.stop_wine()
-        cls.display.close()
-        shutil.rmtree(cls.root, ignore_errors=True)
-
-    @staticmethod
-    def stop_wine():
-        subprocess.run([WINESERVER, "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([WINESERVER, "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        cls.session.close()
 
     def run_launcher(self, dpi):
         """The main window's geometry, the Overview and Exit buttons' rectangles inside it, a screenshot."""
         # Read when the session starts: each resolution gets a new one.
-        self.stop_wine()
+        self.session.stop_wine()
         subprocess.run([win.WINE, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
                         "REG_DWORD", "/d", str(dpi), "/f"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        check=True)
