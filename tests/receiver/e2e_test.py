@@ -73,7 +73,12 @@ class ThroughTheWebServer(WebServer):
         self.assertIn("<h1>Thank you</h1>", dom)
         rows = self.backend.rows()
         self.assertEqual(len(rows), 1)
-        self.assertEqual(rows[0][1:], ["1.4.3"] + lines)
+        # The processor's speed is measured anew by each run of sgsysinfo: the two runs agree closely.
+        stored_speed, printed_speed = rows[0][4], lines[2]
+        self.assertEqual(rows[0][1:4] + rows[0][5:], ["1.4.3"] + lines[:2] + lines[3:])
+        self.assertRegex(stored_speed, r"^[1-9][0-9]* MHz$")
+        self.assertLess(abs(int(stored_speed.split()[0]) - int(printed_speed.split()[0])),
+                        int(printed_speed.split()[0]) // 10 + 1, (stored_speed, printed_speed))
         shown = re.findall(r"<tr><th>[^<]*</th><td>([^<]*)</td></tr>", dom)
         self.assertEqual(shown, [html.escape(v, quote=False) for v in rows[0]])
 
