@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/windows-env.sh
-bash scripts/windows-build.sh
+# ./test has built them just before.
+[ "${SG_WINDOWS_BUILT:-}" = yes ] || bash scripts/windows-build.sh
 
 # One server for the whole run; without it each test program pays for a fresh one.
 # (A server left running for this prefix, by an earlier run or by hand, serves as well.)

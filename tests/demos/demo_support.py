@@ -16,12 +16,17 @@ DEMOS = ["demo_mars", "demo_moons", "demo_fullscreen"]
 wait_for = harness.wait_for
 
 
-def x(*command):
-    return subprocess.run(command, capture_output=True, text=True).stdout
+def on(display):
+    """The environment for a program on display (None: this process's DISPLAY)."""
+    return dict(os.environ, DISPLAY=display) if display else None
 
 
-def start(program, arguments=(), cwd=None):
-    env = dict(os.environ)
+def x(*command, display=None):
+    return subprocess.run(command, capture_output=True, text=True, env=on(display)).stdout
+
+
+def start(program, arguments=(), cwd=None, display=None):
+    env = on(display) or dict(os.environ)
     env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
     path = program if os.path.isabs(program) else os.path.join(PROGRAMS, program)
     return subprocess.Popen([path, *arguments], cwd=cwd or PROGRAMS, env=env,
@@ -39,23 +44,23 @@ def finish(process, timeout=30):
     return process.returncode, out, err
 
 
-def layer_windows():
+def layer_windows(display=None):
     """Shown windows of the GL window layer (its class is GLUT)."""
-    return x("xdotool", "search", "--onlyvisible", "--class", "GLUT").split()
+    return x("xdotool", "search", "--onlyvisible", "--class", "GLUT", display=display).split()
 
 
-def no_layer_windows(timeout=10):
+def no_layer_windows(timeout=10, display=None):
     """Waits until the server has taken down every layer window (it does so when the client's
     connection closes, which may come a moment after the process has been reaped)."""
-    wait_for(lambda: not layer_windows(), timeout, "the layer windows to go")
+    wait_for(lambda: not layer_windows(display), timeout, "the layer windows to go")
     return True
 
 
-def layer_window(process, timeout=20):
+def layer_window(process, timeout=20, display=None):
     def find():
         if process.poll() is not None:
             raise AssertionError("the program ended early: " + process.stderr.read())
-        found = layer_windows()
+        found = layer_windows(display)
         return found[0] if found else None
     return wait_for(find, timeout, "a shown layer window")
 
@@ -83,9 +88,10 @@ class Image:
         return [t / max(count, 1) for t in total]
 
 
-def screenshot(window):
+def screenshot(window, display=None):
     """The window's contents as the X server holds them."""
-    data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], capture_output=True, timeout=20).stdout
+    data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], capture_output=True, timeout=20,
+                          env=on(display)).stdout
     fields = []
     position = 0
     while len(fields) < 4:
@@ -139,11 +145,11 @@ def is_globe(facts):
     return facts["mars"] > 0.02 and r > 40 and r > 1.2 * g and r > 1.4 * b and facts["darkest_corner_max"] < 40
 
 
-def wait_for_globe(window, timeout=20):
+def wait_for_globe(window, timeout=20, display=None):
     """Screenshots until the window shows the globe; the last facts when it never does."""
     deadline = time.monotonic() + timeout
     while True:
-        facts = globe_facts(screenshot(window))
+        facts = globe_facts(screenshot(window, display))
         if is_globe(facts) or time.monotonic() > deadline:
             return facts
         time.sleep(0.2)

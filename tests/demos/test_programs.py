@@ -32,26 +32,33 @@ class DemoProgramTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.display.close()
 
-    def run_to_globe(self, program, arguments=(), cwd=None):
-        process = demo.start(program, arguments, cwd)
+    def run_to_globe(self, program, arguments=(), cwd=None, display=None):
+        process = demo.start(program, arguments, cwd, display=display)
         self.addCleanup(lambda: process.poll() is None and process.kill())
-        window = demo.layer_window(process)
-        facts = demo.wait_for_globe(window)
+        window = demo.layer_window(process, display=display)
+        facts = demo.wait_for_globe(window, display=display)
         self.assertTrue(demo.is_globe(facts), "%s shows no globe: %s" % (program, facts))
         return process, window
 
     def test_each_demo_renders_a_globe_and_ends_by_itself(self):
+        # Each on a display of its own, the next started once the last shows its globe: their seconds
+        # run side by side.
+        running = []
         for program in demo.DEMOS:
+            display = demo.harness.Display(set_display=False)
+            self.addCleanup(display.close)
+            started = time.monotonic()
+            process, _ = self.run_to_globe(program, ["--seconds", "8", "--fps"], display=display.name)
+            running.append((program, display, started, process))
+        for program, display, started, process in running:
             with self.subTest(program):
-                started = time.monotonic()
-                process, _ = self.run_to_globe(program, ["--seconds", "8", "--fps"])
                 status, out, err = demo.finish(process)
                 self.assertEqual(status, 0, err)
                 self.assertGreaterEqual(time.monotonic() - started, 8.0)
                 self.assertRegex(out, r"^frames [1-9][0-9]* seconds [0-9.]+ fps [0-9.]+\n$")
                 # Paced: a loaded machine can only lower the rate, never raise it past the pace.
                 self.assertLessEqual(float(out.split()[5]), 65.0)
-                self.assertTrue(demo.no_layer_windows())
+                self.assertTrue(demo.no_layer_windows(display=display.name))
 
     def test_close_request_ends_each_demo_with_status_0(self):
         for program in demo.DEMOS:
