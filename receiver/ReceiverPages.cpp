@@ -44,4 +44,20 @@ std::string Unavailable()
                     "<p class=\"error\">The report could not be stored just now.</p>\n"
                     "<p>Nothing was stored. Please try again later.</p>");
 }
+
+std::string SummaryRefused(const std::string& reason)
+{
+    return HtmlPage("Summary not shown", "<p class=\"error\">" + HtmlEscaped(reason) + "</p>");
+}
+
+std::string SummaryUnavailable()
+{
+    return HtmlPage("Summary not shown",
+                    "<p class=\"error\">The reports could not be read just now.</p>\n<p>Please try again later.</p>");
+}
+
+std::string NotFound()
+{
+    return HtmlPage("Page not found", "<p class=\"error\">There is no such page.</p>");
+}
 }

@@ -13,4 +13,9 @@ std::string ThankYou(const Report& report);
 std::string Refused(const std::string& reason);
 // The receiver could not store the report (its database failed).
 std::string Unavailable();
+// The maker's summary refused (no login, a bad request) or not readable just now.
+std::string SummaryRefused(const std::string& reason);
+std::string SummaryUnavailable();
+// An address under the program that is neither the report nor the summary.
+std::string NotFound();
 }

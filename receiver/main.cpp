@@ -145,13 +145,13 @@ bool Summarise(Request& request, StoreHolder& store, const std::string& method, 
     // The web server asks for the maker's password; without its word that it did, nothing is shown.
     if (request.Param("REMOTE_USER").empty())
         return request.Write(CgiResponse(403, htmlType,
-                                         ReceiverPages::Refused("The summary is for the maker only, and this web "
-                                                                "server has not asked who you are.")));
+                                         ReceiverPages::SummaryRefused("The summary is for the maker only, and this "
+                                                                       "web server has not asked who you are.")));
     if (method != "GET" && method != "HEAD")
-        return request.Write(CgiResponse(400, htmlType, ReceiverPages::Refused("The summary is read with GET.")));
+        return request.Write(CgiResponse(400, htmlType, ReceiverPages::SummaryRefused("The summary is read with GET.")));
     const DateRange range = DateRange::Parse(request.Param("QUERY_STRING"));
     if (!range.error.empty())
-        return request.Write(CgiResponse(400, htmlType, ReceiverPages::Refused(range.error)));
+        return request.Write(CgiResponse(400, htmlType, ReceiverPages::SummaryRefused(range.error)));
     if (form.empty())
         return request.Write(CgiResponse(200, htmlType,
                                          SummaryPage::Html(store.Get().Tally(range.from, range.to), range,
@@ -173,7 +173,7 @@ bool Route(Request& request, StoreHolder& store)
     for (const char* form : {"", ".csv", ".json"})
         if (path == std::string("/summary") + form)
             return Summarise(request, store, method, form);
-    return request.Write(CgiResponse(404, htmlType, ReceiverPages::Refused("There is no such page.")));
+    return request.Write(CgiResponse(404, htmlType, ReceiverPages::NotFound()));
 }
 
 // Answers one request; false when it failed (the database, or writing the answer).
@@ -203,7 +203,9 @@ bool Answer(Request& request, StoreHolder& store)
         // The web server's error log gets the database's complaint; the user only hears that it failed.
         request.LogError(std::string("lmw_report.cgi: ") + failure.what());
         store.Drop();
-        request.Write(CgiResponse(500, htmlType, ReceiverPages::Unavailable()));
+        const bool summary = request.Param("PATH_INFO").rfind("/summary", 0) == 0;
+        request.Write(CgiResponse(500, htmlType,
+                                  summary ? ReceiverPages::SummaryUnavailable() : ReceiverPages::Unavailable()));
         return false;
     }
 }

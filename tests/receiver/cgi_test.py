@@ -170,6 +170,7 @@ class Receiver(unittest.TestCase):
         for path in ("/summary", "/summary.csv", "/summary.json"):
             status, _, body, _ = self.cgi(path_info=path)
             self.assertEqual(status, 403, path)
+            self.assertIn("<h1>Summary not shown</h1>", body)
             self.assertNotIn("Intel", body)
             self.assertNotIn("8 GB", body)
         maker = {"REMOTE_USER": "maker"}
@@ -185,7 +186,9 @@ class Receiver(unittest.TestCase):
             status, _, page, _ = self.cgi(query, path_info="/summary", extra=maker)
             self.assertEqual(status, 400)
             self.assertIn(reason, page)
-        self.assertEqual(self.cgi(path_info="/other")[0], 404)
+        status, _, page, _ = self.cgi(path_info="/other")
+        self.assertEqual(status, 404)
+        self.assertIn("<h1>Page not found</h1>\n<p class=\"error\">There is no such page.</p>", page)
 
     def test_schema_is_created_with_its_version_and_a_newer_one_is_refused(self):
         self.assertEqual(self.cgi(launcher_form(GOOD))[0], 200)
@@ -246,6 +249,10 @@ class Unconfigured(unittest.TestCase):
         self.assertEqual(status, 500)
         self.assertIn("Nothing was stored.", page)
         self.assertIn("lmw_report.cgi: no database is set: LMW_REPORT_DATABASE", log)
+        status, _, page, _ = rh.run_cgi(PROGRAM, Nothing(), path_info="/summary", extra={"REMOTE_USER": "maker"})
+        self.assertEqual(status, 500)
+        self.assertIn("<h1>Summary not shown</h1>\n<p class=\"error\">The reports could not be read just now.</p>",
+                      page)
 
 
 if __name__ == "__main__":
