@@ -13,6 +13,11 @@ public:
     // support). Call it before any display connection of the process is opened.
     static void EnableThreads();
 
+    // Readies the queries that the platform makes in child processes, so that a process that
+    // later holds big libraries and several threads can still make them cheaply. Call it first
+    // thing in main, before any thread starts.
+    static void StartQueryHelper();
+
     PlatformSourceSet();
     ~PlatformSourceSet();
     PlatformSourceSet(const PlatformSourceSet&) = delete;

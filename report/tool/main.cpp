@@ -38,6 +38,9 @@ int main(int argc, char** argv)
     // Before the display connection or a probe's file could take a standard number.
     if (!EnsureStandardDescriptors())
         return 1;
+    // While this process is small and has one thread: the drive and user queries then fork a
+    // helper of that size, not a process that has meanwhile loaded the graphics driver.
+    PlatformSourceSet::StartQueryHelper();
     // The probes' display connections are made on several threads at once.
     PlatformSourceSet::EnableThreads();
     const ToolOptions options = ToolOptions::Parse(argc, argv);

@@ -1,12 +1,230 @@
 #include "ChildQuery.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Longer than any path, device name or number a query is asked about.
+const size_t kMaxArgument = 8192;
+
+std::vector<ChildQuery::Work>& Registry()
+{
+    static std::vector<ChildQuery::Work> works;
+    return works;
+}
+
+std::atomic<int> g_control{-1};   // this process's end of the helper's socket
+std::atomic<pid_t> g_helper{0};
+
+// Nothing else stays open, so that a child stuck on a share holds no output or connection.
+void CloseAllBut(int kept)
+{
+    const bool below = kept == 0 || syscall(SYS_close_range, 0u, unsigned(kept - 1), 0u) == 0;
+    if (!below || syscall(SYS_close_range, unsigned(kept + 1), ~0u, 0u) != 0) {
+        for (int fd = 0; fd < 4096; ++fd) {
+            if (fd != kept)
+                close(fd);
+        }
+    }
+}
+
+struct HelperChild {
+    pid_t pid;   // 0 once reaped
+    int socket;  // the answer's socket, -1 once the asker is gone or the child reaped
+};
+
+// Takes one request: a work's number and its argument, with the socket its answer goes to.
+// False once the program has ended.
+bool Accept(int control, std::vector<HelperChild>& children)
+{
+    char buffer[sizeof(uint32_t) + kMaxArgument];
+    iovec part{buffer, sizeof buffer};
+    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))];
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = space;
+    message.msg_controllen = sizeof space;
+    const ssize_t got = recvmsg(control, &message, MSG_CMSG_CLOEXEC);
+    if (got < 0)
+        return errno == EINTR || errno == EAGAIN;
+    if (got == 0)
+        return false;
+    int socket = -1;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS &&
+            header->cmsg_len == CMSG_LEN(sizeof(int)))
+            std::memcpy(&socket, CMSG_DATA(header), sizeof socket);
+    }
+    if (socket < 0)
+        return true;
+    uint32_t index = 0;
+    if (size_t(got) < sizeof index || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0) {
+        close(socket);
+        return true;
+    }
+    std::memcpy(&index, buffer, sizeof index);
+    if (index >= Registry().size()) {
+        close(socket);
+        return true;
+    }
+    const std::string argument(buffer + sizeof index, size_t(got) - sizeof index);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        CloseAllBut(socket);
+        Registry()[index](argument, socket);
+        _exit(0);
+    }
+    if (pid < 0) {
+        // The asker reads the end of its answer at once.
+        close(socket);
+        return true;
+    }
+    children.push_back(HelperChild{pid, socket});
+    return true;
+}
+
+// The helper: forks a child per request and keeps each until it has ended, killing it as soon as
+// its asker is gone. Ends with the program, killing the children still running.
+[[noreturn]] void Serve(int control)
+{
+    CloseAllBut(control);
+    sigset_t ended;
+    sigemptyset(&ended);
+    sigaddset(&ended, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &ended, nullptr);
+    const int reaped = signalfd(-1, &ended, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (reaped < 0)
+        _exit(1);
+    std::vector<HelperChild> children;
+    std::vector<pollfd> polled;
+    for (;;) {
+        polled.clear();
+        polled.push_back(pollfd{control, POLLIN, 0});
+        polled.push_back(pollfd{reaped, POLLIN, 0});
+        for (const HelperChild& child : children)
+            polled.push_back(pollfd{child.socket, POLLRDHUP, 0});
+        if (poll(polled.data(), polled.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (size_t i = 0; i < children.size(); ++i) {
+            HelperChild& child = children[i];
+            if (child.socket >= 0 && polled[i + 2].revents != 0) {
+                // Not yet reaped, so the number is still this child's.
+                if (child.pid > 0)
+                    kill(child.pid, SIGKILL);
+                close(child.socket);
+                child.socket = -1;
+            }
+        }
+        if (polled[1].revents != 0) {
+            signalfd_siginfo info;
+            while (read(reaped, &info, sizeof info) > 0) {
+            }
+            pid_t pid;
+            while ((pid = waitpid(-1, nullptr, WNOHANG)) > 0) {
+                for (HelperChild& child : children) {
+                    if (child.pid != pid)
+                        continue;
+                    child.pid = 0;
+                    // The asker of a child that ended short of its answer reads the end now.
+                    if (child.socket >= 0)
+                        close(child.socket);
+                    child.socket = -1;
+                }
+            }
+        }
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [](const HelperChild& child) { return child.pid == 0 && child.socket < 0; }),
+                       children.end());
+        if (polled[0].revents != 0 && !Accept(control, children))
+            break;
+    }
+    for (const HelperChild& child : children) {
+        if (child.pid > 0)
+            kill(child.pid, SIGKILL);
+    }
+    _exit(0);
+}
+
+// Reads the answer until size bytes or the end.
+size_t ReadAnswer(int from, void* answer, size_t size)
+{
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t count = read(from, static_cast<char*>(answer) + got, size - got);
+        if (count > 0)
+            got += size_t(count);
+        else if (count == 0 || errno != EINTR)
+            break;
+    }
+    return got;
+}
+
+}  // namespace
+
+bool ChildQuery::Register(Work work)
+{
+    Registry().push_back(work);
+    return true;
+}
+
+void ChildQuery::StartHelper()
+{
+    if (g_control.load() >= 0)
+        return;
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid == 0)
+        Serve(ends[1]);
+    close(ends[1]);
+    if (pid < 0) {
+        close(ends[0]);
+        return;
+    }
+    g_helper = pid;
+    g_control = ends[0];
+}
+
+void ChildQuery::StopHelper()
+{
+    const int control = g_control.exchange(-1);
+    const pid_t helper = g_helper.exchange(0);
+    // Shut, not closed: a query that has just read the number sends to a socket that refuses it
+    // (and then forks itself) rather than to another descriptor that took the number.
+    if (control >= 0)
+        shutdown(control, SHUT_RDWR);
+    if (helper > 0) {
+        while (waitpid(helper, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+pid_t ChildQuery::HelperProcess()
+{
+    return g_helper.load();
+}
 
 void ChildQuery::Abandon()
 {
@@ -14,26 +232,83 @@ void ChildQuery::Abandon()
     m_abandoned = true;
     if (m_pid > 0)
         kill(m_pid, SIGKILL);
+    // The helper sees the asker gone and kills the child; the read here ends at once.
+    if (m_socket >= 0)
+        shutdown(m_socket, SHUT_RDWR);
 }
 
-bool ChildQuery::Run(const std::shared_ptr<ChildQuery>& query, const std::function<void(int out)>& work, void* answer,
+bool ChildQuery::Run(const std::shared_ptr<ChildQuery>& query, Work work, const std::string& argument, void* answer,
                      size_t size)
+{
+    bool asked = false;
+    const bool answered = RunByHelper(query, work, argument, answer, size, asked);
+    return asked ? answered : RunByFork(query, work, argument, answer, size);
+}
+
+bool ChildQuery::RunByHelper(const std::shared_ptr<ChildQuery>& query, Work work, const std::string& argument,
+                             void* answer, size_t size, bool& asked)
+{
+    asked = false;
+    const int control = g_control.load();
+    if (control < 0)
+        return false;
+    const std::vector<Work>& works = Registry();
+    const auto found = std::find(works.begin(), works.end(), work);
+    if (found == works.end() || argument.size() > kMaxArgument)
+        return false;
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    const uint32_t index = uint32_t(found - works.begin());
+    std::string request(reinterpret_cast<const char*>(&index), sizeof index);
+    request += argument;
+    iovec part{&request[0], request.size()};
+    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = space;
+    message.msg_controllen = sizeof space;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &ends[1], sizeof(int));
+    ssize_t sent;
+    do
+        sent = sendmsg(control, &message, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    close(ends[1]);
+    if (sent != ssize_t(request.size())) {
+        close(ends[0]);
+        return false;
+    }
+    asked = true;
+    {
+        std::lock_guard<std::mutex> lock(query->m_mutex);
+        query->m_socket = ends[0];
+        if (query->m_abandoned)
+            shutdown(ends[0], SHUT_RDWR);
+    }
+    const size_t got = ReadAnswer(ends[0], answer, size);
+    {
+        std::lock_guard<std::mutex> lock(query->m_mutex);
+        query->m_socket = -1;
+    }
+    close(ends[0]);
+    return got == size;
+}
+
+bool ChildQuery::RunByFork(const std::shared_ptr<ChildQuery>& query, Work work, const std::string& argument,
+                           void* answer, size_t size)
 {
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0)
         return false;
     const pid_t pid = fork();
     if (pid == 0) {
-        // Nothing else stays open, so that a child stuck on a share holds no output or connection.
-        const int out = channel[1];
-        const bool below = out == 0 || syscall(SYS_close_range, 0u, unsigned(out - 1), 0u) == 0;
-        if (!below || syscall(SYS_close_range, unsigned(out + 1), ~0u, 0u) != 0) {
-            for (int fd = 0; fd < 4096; ++fd) {
-                if (fd != out)
-                    close(fd);
-            }
-        }
-        work(out);
+        CloseAllBut(channel[1]);
+        work(argument, channel[1]);
         _exit(0);
     }
     close(channel[1]);
@@ -47,14 +322,7 @@ bool ChildQuery::Run(const std::shared_ptr<ChildQuery>& query, const std::functi
         if (query->m_abandoned)
             kill(pid, SIGKILL);
     }
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t count = read(channel[0], static_cast<char*>(answer) + got, size - got);
-        if (count > 0)
-            got += size_t(count);
-        else if (count == 0 || errno != EINTR)
-            break;
-    }
+    const size_t got = ReadAnswer(channel[0], answer, size);
     close(channel[0]);
     {
         // Not killed once it may be reaped: its number could then be another process's.

@@ -81,26 +81,26 @@ struct SpaceAnswer {
     uint64_t freeBytes;
 };
 
+void SpaceWork(const std::string& folder, int out)
+{
+    struct statfs info {};
+    SpaceAnswer found{};
+    if (statfs(folder.c_str(), &info) == 0) {
+        const uint64_t unit = info.f_frsize ? uint64_t(info.f_frsize) : uint64_t(info.f_bsize);
+        found.known = 1;
+        found.totalBytes = uint64_t(info.f_blocks) * unit;
+        found.freeBytes = uint64_t(info.f_bfree) * unit;
+    }
+    WriteAnswer(out, &found, sizeof found);
+}
+
+const bool kSpaceWorkRegistered = ChildQuery::Register(SpaceWork);
+
 LinuxDriveSource::Space QuerySpace(const std::string& folder, const std::shared_ptr<ChildQuery>& child)
 {
-    const char* path = folder.c_str();
     SpaceAnswer answer{};
     LinuxDriveSource::Space space;
-    if (!ChildQuery::Run(
-            child,
-            [path](int out) {
-                struct statfs info {};
-                SpaceAnswer found{};
-                if (statfs(path, &info) == 0) {
-                    const uint64_t unit = info.f_frsize ? uint64_t(info.f_frsize) : uint64_t(info.f_bsize);
-                    found.known = 1;
-                    found.totalBytes = uint64_t(info.f_blocks) * unit;
-                    found.freeBytes = uint64_t(info.f_bfree) * unit;
-                }
-                WriteAnswer(out, &found, sizeof found);
-            },
-            &answer, sizeof answer) ||
-        answer.known != 1)
+    if (!ChildQuery::Run(child, SpaceWork, folder, &answer, sizeof answer) || answer.known != 1)
         return space;
     space.known = true;
     space.totalBytes = answer.totalBytes;
@@ -115,32 +115,33 @@ struct VolumeAnswer {
 
 // Reads the label and id from the device itself: the device may be a loop device whose file lies
 // on a dead share, or a network block device whose server is gone.
+void VolumeWork(const std::string& device, int out)
+{
+    VolumeAnswer found{};
+    blkid_probe probe = blkid_new_probe_from_filename(device.c_str());
+    if (probe) {
+        blkid_probe_enable_superblocks(probe, 1);
+        blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
+        if (blkid_do_safeprobe(probe) == 0) {
+            const char* value = nullptr;
+            size_t length = 0;
+            if (blkid_probe_lookup_value(probe, "LABEL", &value, &length) == 0 && value)
+                std::snprintf(found.label, sizeof found.label, "%s", value);
+            if (blkid_probe_lookup_value(probe, "UUID", &value, &length) == 0 && value)
+                found.serial = LinuxDriveSource::SerialFromUuid(value);
+        }
+        blkid_free_probe(probe);
+    }
+    WriteAnswer(out, &found, sizeof found);
+}
+
+const bool kVolumeWorkRegistered = ChildQuery::Register(VolumeWork);
+
 LinuxDriveSource::Volume QueryVolume(const std::string& device, const std::shared_ptr<ChildQuery>& child)
 {
-    const char* path = device.c_str();
     VolumeAnswer answer{};
     LinuxDriveSource::Volume volume;
-    if (!ChildQuery::Run(
-            child,
-            [path](int out) {
-                VolumeAnswer found{};
-                blkid_probe probe = blkid_new_probe_from_filename(path);
-                if (probe) {
-                    blkid_probe_enable_superblocks(probe, 1);
-                    blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
-                    if (blkid_do_safeprobe(probe) == 0) {
-                        const char* value = nullptr;
-                        size_t length = 0;
-                        if (blkid_probe_lookup_value(probe, "LABEL", &value, &length) == 0 && value)
-                            std::snprintf(found.label, sizeof found.label, "%s", value);
-                        if (blkid_probe_lookup_value(probe, "UUID", &value, &length) == 0 && value)
-                            found.serial = LinuxDriveSource::SerialFromUuid(value);
-                    }
-                    blkid_free_probe(probe);
-                }
-                WriteAnswer(out, &found, sizeof found);
-            },
-            &answer, sizeof answer))
+    if (!ChildQuery::Run(child, VolumeWork, device, &answer, sizeof answer))
         return volume;
     answer.label[sizeof answer.label - 1] = '\0';
     volume.label = answer.label;

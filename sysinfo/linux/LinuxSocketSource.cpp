@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -50,28 +51,29 @@ struct UserAnswer {
     char name[256];
 };
 
+void UserWork(const std::string& user, int out)
+{
+    UserAnswer found{};
+    passwd entry{};
+    passwd* result = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(uid_t(std::strtoul(user.c_str(), nullptr, 10)), &entry, buffer, sizeof buffer, &result) == 0 && result &&
+        result->pw_name && std::strlen(result->pw_name) < sizeof found.name) {
+        found.known = 1;
+        std::strcpy(found.name, result->pw_name);
+    }
+    WriteAnswer(out, &found, sizeof found);
+}
+
+const bool kUserWorkRegistered = ChildQuery::Register(UserWork);
+
 // The password database may be a network directory whose server is silent, or a file on a share
 // that never answers: the lookup runs in a child, which can be left behind where a thread stuck
 // on the share would keep the process from ending.
 std::string LookupUser(uid_t user, const std::shared_ptr<ChildQuery>& child)
 {
     UserAnswer answer{};
-    if (!ChildQuery::Run(
-            child,
-            [user](int out) {
-                UserAnswer found{};
-                passwd entry{};
-                passwd* result = nullptr;
-                char buffer[4096];
-                if (getpwuid_r(user, &entry, buffer, sizeof buffer, &result) == 0 && result && result->pw_name &&
-                    std::strlen(result->pw_name) < sizeof found.name) {
-                    found.known = 1;
-                    std::strcpy(found.name, result->pw_name);
-                }
-                WriteAnswer(out, &found, sizeof found);
-            },
-            &answer, sizeof answer) ||
-        answer.known != 1)
+    if (!ChildQuery::Run(child, UserWork, std::to_string(user), &answer, sizeof answer) || answer.known != 1)
         return std::string();
     answer.name[sizeof answer.name - 1] = '\0';
     return answer.name;

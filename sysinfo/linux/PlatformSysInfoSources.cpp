@@ -1,6 +1,7 @@
 #include "PlatformSourceSet.h"
 #include "SysInfoSources.h"
 
+#include "ChildQuery.h"
 #include "LinuxCpuidSource.h"
 #include "LinuxDriveSource.h"
 #include "LinuxLocaleSource.h"
@@ -38,6 +39,11 @@ SysInfoSources SysInfoSources::Platform()
 void PlatformSourceSet::EnableThreads()
 {
     XInitThreads();
+}
+
+void PlatformSourceSet::StartQueryHelper()
+{
+    ChildQuery::StartHelper();
 }
 
 PlatformSourceSet::PlatformSourceSet() : m_own(std::make_unique<Own>()) {}

@@ -38,6 +38,9 @@ SysInfoSources SysInfoSources::Platform()
 // error mode of their own thread only.
 void PlatformSourceSet::EnableThreads() {}
 
+// No query runs in a child process here.
+void PlatformSourceSet::StartQueryHelper() {}
+
 PlatformSourceSet::PlatformSourceSet() : m_own(std::make_unique<Own>()) {}
 
 PlatformSourceSet::~PlatformSourceSet() = default;
