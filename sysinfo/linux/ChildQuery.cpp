@@ -241,8 +241,12 @@ bool ChildQuery::Run(const std::shared_ptr<ChildQuery>& query, Work work, const 
                      size_t size)
 {
     bool asked = false;
-    const bool answered = RunByHelper(query, work, argument, answer, size, asked);
-    return asked ? answered : RunByFork(query, work, argument, answer, size);
+    bool answered = RunByHelper(query, work, argument, answer, size, asked);
+    if (!asked)
+        answered = RunByFork(query, work, argument, answer, size);
+    // A quick child may have answered before it was killed.
+    std::lock_guard<std::mutex> lock(query->m_mutex);
+    return answered && !query->m_abandoned;
 }
 
 bool ChildQuery::RunByHelper(const std::shared_ptr<ChildQuery>& query, Work work, const std::string& argument,
