@@ -1,6 +1,7 @@
 // sgsysinfo: the launcher's system report on the command line, for support requests.
 #include "ReportAddress.h"
 #include "NoDisplayInputSource.h"
+#include "OneHeap.h"
 #include "PlatformSourceSet.h"
 #include "ReportOptions.h"
 #include "SiteAddress.h"
@@ -31,6 +32,16 @@ const char usage[] =
     "Letters may be combined (-OP) and written in either case. Graphics, the summary and\n"
     "the address need an X display with OpenGL; without it the other sections are printed,\n"
     "the summary and the address with an empty renderer, and the status is 1.\n";
+
+bool NeedsProbes(const ToolOptions& options)
+{
+    for (const std::string& option : options.reportOptions)
+    {
+        if (option.find_first_not_of("-Gg") != std::string::npos)
+            return true;
+    }
+    return options.reportAddress;
+}
 }
 
 int main(int argc, char** argv)
@@ -38,9 +49,6 @@ int main(int argc, char** argv)
     // Before the display connection or a probe's file could take a standard number.
     if (!EnsureStandardDescriptors())
         return 1;
-    // While this process is small and has one thread: the drive and user queries then fork a
-    // helper of that size, not a process that has meanwhile loaded the graphics driver.
-    PlatformSourceSet::StartQueryHelper();
     // The probes' display connections are made on several threads at once.
     PlatformSourceSet::EnableThreads();
     const ToolOptions options = ToolOptions::Parse(argc, argv);
@@ -53,6 +61,15 @@ int main(int argc, char** argv)
     {
         std::fputs(usage, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
+    // Every section but graphics builds probes, on threads beside the graphics reading, and their
+    // drive and user queries run in child processes: the helper that forks those is forked now,
+    // while this process is small and has one thread.
+    if (NeedsProbes(options))
+    {
+        PlatformSourceSet::StartQueryHelper();
+        UseOneHeap();
     }
 
     wxInitializer initializer;

@@ -1,0 +1,4 @@
+#include "OneHeap.h"
+
+// Threads share the process heap here already.
+void UseOneHeap() {}
