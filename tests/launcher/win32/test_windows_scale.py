@@ -28,9 +28,10 @@ class ScaleTest(unittest.TestCase):
         """The main window's geometry, the Overview and Exit buttons' rectangles inside it, a screenshot."""
         # Read when the session starts: each resolution gets a new one.
         self.session.stop_wine()
-        subprocess.run([win.WINE, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
-                        "REG_DWORD", "/d", str(dpi), "/f"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       check=True)
+        done = subprocess.run([win.WINE, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                               "REG_DWORD", "/d", str(dpi), "/f"], capture_output=True, text=True,
+                              env=dict(os.environ, WINEDEBUG="err+all"))
+        self.assertEqual(done.returncode, 0, "reg add: %r %r" % (done.stdout[-2000:], done.stderr[-4000:]))
         cd = harness.Cd(os.environ["SG_LAUNCHER"])
         self.addCleanup(cd.close)
         smooth_picture(os.path.join(cd.program, "mars.jpg"))
