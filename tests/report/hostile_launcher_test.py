@@ -60,7 +60,8 @@ class LauncherBesideADeadShare(hostile.WithDeadShare, harness.LauncherTestCase):
         harness.wait_for(lambda: self.share.statfs_requests > 0, timeout=10, what="the report to ask the dead share")
 
         self.launcher.key(self.launcher.window, "Escape")
-        self.assertEqual(0, self.launcher.wait_exit(BOUND))
+        status = self.launcher.wait_exit(BOUND)
+        self.assertEqual(0, status, self.launcher.process.stderr.read()[-4000:])
         self.end_share()
         harness.wait_for(lambda: not launcher_processes(), timeout=10, what="the launcher's helpers to end")
 
@@ -74,6 +75,8 @@ class LauncherBesideADeadShare(hostile.WithDeadShare, harness.LauncherTestCase):
         env = hostile.passwd_on(self.share.folder)
         if env is None:
             self.skipTest(f"no {hostile.NSS_WRAPPER} (Debian's libnss-wrapper)")
+        # As for every launcher under the sanitizer: the toolkit's font caches outlive its end.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env["ASAN_OPTIONS"], "detect_leaks=0"]))
         self.launcher = harness.Launcher(self.cd, accessible=self.ACCESSIBLE, extra_env=env)
         self.open_configuration_and_end()
 
