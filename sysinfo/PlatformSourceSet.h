@@ -14,8 +14,8 @@ public:
     static void EnableThreads();
 
     // Readies the queries that the platform makes in child processes, so that a process that
-    // later holds big libraries and several threads can still make them cheaply. Call it first
-    // thing in main, before any thread starts.
+    // later holds big libraries and several threads can still make them cheaply. Call it early in
+    // main, before any thread starts or big library loads.
     static void StartQueryHelper();
 
     PlatformSourceSet();

@@ -23,7 +23,7 @@ public:
     // Forks the helper that forks every child from then on. Forking a process that holds a
     // graphics driver takes milliseconds, and each of its threads then copies every page it
     // writes; the helper is forked while this process is small and has no other thread, so call
-    // this first thing in main. Without it, or once it is gone, each query forks this process.
+    // this early in main. Without it, or once it is gone, each query forks this process.
     static void StartHelper();
     // Ends the helper, which kills the children still running, and waits for it.
     static void StopHelper();
@@ -31,7 +31,8 @@ public:
     static pid_t HelperProcess();
 
     // Runs work(argument) in a child, which writes at most size bytes of answer and then ends;
-    // true when all size bytes came back.
+    // true when all size bytes came back. Forked here, work runs in a child of a process that may
+    // have other threads: only calls that glibc keeps usable after fork.
     static bool Run(const std::shared_ptr<ChildQuery>& query, Work work, const std::string& argument, void* answer,
                     size_t size);
 

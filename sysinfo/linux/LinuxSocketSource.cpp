@@ -54,11 +54,12 @@ struct UserAnswer {
 void UserWork(const std::string& user, int out)
 {
     UserAnswer found{};
+    const uid_t id = uid_t(std::strtoul(user.c_str(), nullptr, 10));
     passwd entry{};
     passwd* result = nullptr;
     char buffer[4096];
-    if (getpwuid_r(uid_t(std::strtoul(user.c_str(), nullptr, 10)), &entry, buffer, sizeof buffer, &result) == 0 && result &&
-        result->pw_name && std::strlen(result->pw_name) < sizeof found.name) {
+    if (getpwuid_r(id, &entry, buffer, sizeof buffer, &result) == 0 && result && result->pw_name &&
+        std::strlen(result->pw_name) < sizeof found.name) {
         found.known = 1;
         std::strcpy(found.name, result->pw_name);
     }
