@@ -1,9 +1,7 @@
 #include "ChildQuery.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -14,6 +12,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,14 +42,9 @@ void CloseAllBut(int kept)
     }
 }
 
-struct HelperChild {
-    pid_t pid;   // 0 once reaped
-    int socket;  // the answer's socket, -1 once the asker is gone or the child reaped
-};
-
 // Takes one request: a work's number and its argument, with the socket its answer goes to.
-// False once the program has ended.
-bool Accept(int control, std::vector<HelperChild>& children)
+// Negative once the program has ended; 0 for a request that cannot be run.
+int Receive(int control, uint32_t& index, std::string& argument, int& socket)
 {
     char buffer[sizeof(uint32_t) + kMaxArgument];
     iovec part{buffer, sizeof buffer};
@@ -61,107 +56,56 @@ bool Accept(int control, std::vector<HelperChild>& children)
     message.msg_controllen = sizeof space;
     const ssize_t got = recvmsg(control, &message, MSG_CMSG_CLOEXEC);
     if (got < 0)
-        return errno == EINTR || errno == EAGAIN;
+        return errno == EINTR || errno == EAGAIN ? 0 : -1;
     if (got == 0)
-        return false;
-    int socket = -1;
+        return -1;
+    socket = -1;
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS &&
             header->cmsg_len == CMSG_LEN(sizeof(int)))
             std::memcpy(&socket, CMSG_DATA(header), sizeof socket);
     }
     if (socket < 0)
-        return true;
-    uint32_t index = 0;
+        return 0;
     if (size_t(got) < sizeof index || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0) {
         close(socket);
-        return true;
+        return 0;
     }
     std::memcpy(&index, buffer, sizeof index);
     if (index >= Registry().size()) {
         close(socket);
-        return true;
+        return 0;
     }
-    const std::string argument(buffer + sizeof index, size_t(got) - sizeof index);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        CloseAllBut(socket);
-        Registry()[index](argument, socket);
-        _exit(0);
-    }
-    if (pid < 0) {
-        // The asker reads the end of its answer at once.
-        close(socket);
-        return true;
-    }
-    children.push_back(HelperChild{pid, socket});
-    return true;
+    argument.assign(buffer + sizeof index, size_t(got) - sizeof index);
+    return 1;
 }
 
-// The helper: forks a child per request and keeps each until it has ended, killing it as soon as
-// its asker is gone. Ends with the program, killing the children still running.
+// The helper: runs each request on a thread of its own and writes the answer to the asker's
+// socket. A thread costs far less than a process; one stuck on a share holds up only this
+// process, which nobody waits for, and ends with it when the program ends.
 [[noreturn]] void Serve(int control)
 {
     CloseAllBut(control);
-    sigset_t ended;
-    sigemptyset(&ended);
-    sigaddset(&ended, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &ended, nullptr);
-    const int reaped = signalfd(-1, &ended, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (reaped < 0)
-        _exit(1);
-    std::vector<HelperChild> children;
-    std::vector<pollfd> polled;
+    // An asker that has given up has closed its end; the answer written to it is dropped.
+    signal(SIGPIPE, SIG_IGN);
     for (;;) {
-        polled.clear();
-        polled.push_back(pollfd{control, POLLIN, 0});
-        polled.push_back(pollfd{reaped, POLLIN, 0});
-        for (const HelperChild& child : children)
-            polled.push_back(pollfd{child.socket, POLLRDHUP, 0});
-        if (poll(polled.data(), polled.size(), -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        uint32_t index = 0;
+        std::string argument;
+        int socket = -1;
+        const int received = Receive(control, index, argument, socket);
+        if (received < 0)
             break;
+        if (received == 0)
+            continue;
+        try {
+            std::thread([index, argument, socket] {
+                Registry()[index](argument, socket);
+                close(socket);
+            }).detach();
+        } catch (const std::system_error&) {
+            // The asker reads the end of its answer at once.
+            close(socket);
         }
-        for (size_t i = 0; i < children.size(); ++i) {
-            HelperChild& child = children[i];
-            if (child.socket >= 0 && polled[i + 2].revents != 0) {
-                // Not yet reaped, so the number is still this child's.
-                if (child.pid > 0)
-                    kill(child.pid, SIGKILL);
-                close(child.socket);
-                child.socket = -1;
-            }
-        }
-        if (polled[1].revents != 0) {
-            signalfd_siginfo info;
-            while (read(reaped, &info, sizeof info) > 0) {
-            }
-            pid_t pid;
-            while ((pid = waitpid(-1, nullptr, WNOHANG)) > 0) {
-                for (HelperChild& child : children) {
-                    if (child.pid != pid)
-                        continue;
-                    child.pid = 0;
-                    // The asker of a child that ended short of its answer reads the end now.
-                    if (child.socket >= 0)
-                        close(child.socket);
-                    child.socket = -1;
-                }
-            }
-        }
-        children.erase(std::remove_if(children.begin(), children.end(),
-                                      [](const HelperChild& child) { return child.pid == 0 && child.socket < 0; }),
-                       children.end());
-        if (polled[0].revents != 0 && !Accept(control, children))
-            break;
-    }
-    for (const HelperChild& child : children) {
-        if (child.pid > 0)
-            kill(child.pid, SIGKILL);
     }
     _exit(0);
 }
@@ -232,7 +176,7 @@ void ChildQuery::Abandon()
     m_abandoned = true;
     if (m_pid > 0)
         kill(m_pid, SIGKILL);
-    // The helper sees the asker gone and kills the child; the read here ends at once.
+    // The read here ends at once; the helper's thread finishes alone.
     if (m_socket >= 0)
         shutdown(m_socket, SHUT_RDWR);
 }
@@ -244,7 +188,7 @@ bool ChildQuery::Run(const std::shared_ptr<ChildQuery>& query, Work work, const 
     bool answered = RunByHelper(query, work, argument, answer, size, asked);
     if (!asked)
         answered = RunByFork(query, work, argument, answer, size);
-    // A quick child may have answered before it was killed.
+    // A quick answer may have come in just as the query was given up.
     std::lock_guard<std::mutex> lock(query->m_mutex);
     return answered && !query->m_abandoned;
 }

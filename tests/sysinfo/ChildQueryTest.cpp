@@ -19,15 +19,15 @@ namespace {
 using namespace std::chrono_literals;
 
 struct Answer {
-    pid_t parent;
+    pid_t process;
     char text[64];
 };
 
-// The argument back, with the process that forked the child.
+// The argument back, with the process that made the query.
 void Echo(const std::string& argument, int out)
 {
     Answer answer{};
-    answer.parent = getppid();
+    answer.process = getpid();
     std::memcpy(answer.text, argument.data(), std::min(argument.size(), sizeof answer.text - 1));
     WriteAnswer(out, &answer, sizeof answer);
 }
@@ -55,8 +55,8 @@ void Stuck(const std::string& argument, int)
 
 const bool registered = ChildQuery::Register(Echo) && ChildQuery::Register(Short) && ChildQuery::Register(Stuck);
 
-// The process number a stuck child has written to marker, once it has.
-pid_t StuckChild(const std::string& marker)
+// The process number a stuck query has written to marker, once it has.
+pid_t StuckQuery(const std::string& marker)
 {
     for (int i = 0; i < 1000; ++i) {
         std::ifstream file(marker);
@@ -128,7 +128,7 @@ private:
     std::string m_folder;
 };
 
-// Each case with the children forked by the helper, and by this process.
+// Each case with the queries made by the helper, and in children forked by this process.
 class ChildQueryTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
@@ -141,9 +141,6 @@ protected:
     }
     void TearDown() override { ChildQuery::StopHelper(); }
 
-    // The process that forks the children.
-    pid_t Forker() const { return GetParam() ? ChildQuery::HelperProcess() : getpid(); }
-
     ChildQueryFolder m_folder;
 };
 
@@ -153,26 +150,33 @@ TEST_P(ChildQueryTest, TheArgumentGoesOutAndTheAnswerComesBackWhole)
     Answer answer{};
     ASSERT_TRUE(ChildQuery::Run(std::make_shared<ChildQuery>(), Echo, odd, &answer, sizeof answer));
     EXPECT_EQ(std::string(answer.text), odd);
-    EXPECT_EQ(answer.parent, Forker());
+    if (GetParam())
+        EXPECT_EQ(answer.process, ChildQuery::HelperProcess());
+    else
+        EXPECT_NE(answer.process, getpid());
 }
 
-TEST_P(ChildQueryTest, AChildThatEndsShortOfItsAnswerFailsAtOnce)
+TEST_P(ChildQueryTest, AQueryThatEndsShortOfItsAnswerFailsAtOnce)
 {
     Aside run(std::make_shared<ChildQuery>(), Short, "");
-    ASSERT_TRUE(run.Ended()) << "still waiting for a child that has ended";
+    ASSERT_TRUE(run.Ended()) << "still waiting for a query that has ended";
     EXPECT_FALSE(run.Answered());
 }
 
-TEST_P(ChildQueryTest, AnAbandonedChildIsKilledAndItsAskerFreed)
+TEST_P(ChildQueryTest, AnAbandonedQueryFreesItsAskerAndAChildOfItsOwnIsKilled)
 {
     auto query = std::make_shared<ChildQuery>();
     Aside run(query, Stuck, m_folder.Marker());
-    const pid_t child = StuckChild(m_folder.Marker());
-    ASSERT_NE(child, 0);
+    const pid_t worker = StuckQuery(m_folder.Marker());
+    ASSERT_NE(worker, 0);
     query->Abandon();
     ASSERT_TRUE(run.Ended());
     EXPECT_FALSE(run.Answered());
-    EXPECT_TRUE(Gone(child));
+    // The helper's thread goes on alone until the helper ends.
+    if (GetParam())
+        EXPECT_EQ(worker, ChildQuery::HelperProcess());
+    else
+        EXPECT_TRUE(Gone(worker));
 
     // One abandoned before it starts never answers either.
     auto early = std::make_shared<ChildQuery>();
@@ -185,7 +189,7 @@ TEST_P(ChildQueryTest, AnAbandonedChildIsKilledAndItsAskerFreed)
 INSTANTIATE_TEST_SUITE_P(ByHelperAndByFork, ChildQueryTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "helper" : "fork"; });
 
-TEST(ChildQueryHelper, EndsWithItsChildrenAndQueriesThenForkThemselves)
+TEST(ChildQueryHelper, AnswersBesideAStuckQueryEndsWithItAndQueriesThenForkThemselves)
 {
     ASSERT_TRUE(registered);
     ChildQuery::StartHelper();
@@ -193,18 +197,21 @@ TEST(ChildQueryHelper, EndsWithItsChildrenAndQueriesThenForkThemselves)
     ASSERT_NE(helper, 0);
     ChildQueryFolder folder;
     Aside run(std::make_shared<ChildQuery>(), Stuck, folder.Marker());
-    const pid_t child = StuckChild(folder.Marker());
-    ASSERT_NE(child, 0);
+    ASSERT_EQ(StuckQuery(folder.Marker()), helper);
+
+    Answer answer{};
+    ASSERT_TRUE(ChildQuery::Run(std::make_shared<ChildQuery>(), Echo, "beside", &answer, sizeof answer));
+    EXPECT_EQ(std::string(answer.text), "beside");
+
     ChildQuery::StopHelper();
-    EXPECT_TRUE(Gone(child));
     EXPECT_TRUE(Gone(helper));
     ASSERT_TRUE(run.Ended());
     EXPECT_FALSE(run.Answered());
 
-    Answer answer{};
     ASSERT_TRUE(ChildQuery::Run(std::make_shared<ChildQuery>(), Echo, "after", &answer, sizeof answer));
     EXPECT_EQ(std::string(answer.text), "after");
-    EXPECT_EQ(answer.parent, getpid());
+    EXPECT_NE(answer.process, getpid());
+    EXPECT_NE(answer.process, helper);
 }
 
 }  // namespace
