@@ -86,6 +86,12 @@ int Receive(int control, uint32_t& index, std::string& argument, int& socket)
 [[noreturn]] void Serve(int control)
 {
     CloseAllBut(control);
+    // The standard numbers stay taken, so that no answer's socket gets one that a library may
+    // write a message to.
+    for (int fd = 0; fd < 3; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd)
+            fcntl(control, F_DUPFD, 0);
+    }
     // An asker that has given up has closed its end; the answer written to it is dropped.
     signal(SIGPIPE, SIG_IGN);
     for (;;) {

@@ -20,14 +20,16 @@ using namespace std::chrono_literals;
 
 struct Answer {
     pid_t process;
+    int out;
     char text[64];
 };
 
-// The argument back, with the process that made the query.
+// The argument back, with the process that made the query and the number its answer went to.
 void Echo(const std::string& argument, int out)
 {
     Answer answer{};
     answer.process = getpid();
+    answer.out = out;
     std::memcpy(answer.text, argument.data(), std::min(argument.size(), sizeof answer.text - 1));
     WriteAnswer(out, &answer, sizeof answer);
 }
@@ -150,6 +152,8 @@ TEST_P(ChildQueryTest, TheArgumentGoesOutAndTheAnswerComesBackWhole)
     Answer answer{};
     ASSERT_TRUE(ChildQuery::Run(std::make_shared<ChildQuery>(), Echo, odd, &answer, sizeof answer));
     EXPECT_EQ(std::string(answer.text), odd);
+    // Not a standard number, which a library's message could reach.
+    EXPECT_GT(answer.out, 2);
     if (GetParam())
         EXPECT_EQ(answer.process, ChildQuery::HelperProcess());
     else
@@ -199,15 +203,16 @@ TEST(ChildQueryHelper, AnswersBesideAStuckQueryEndsWithItAndQueriesThenForkThems
     Aside run(std::make_shared<ChildQuery>(), Stuck, folder.Marker());
     ASSERT_EQ(StuckQuery(folder.Marker()), helper);
 
-    Answer answer{};
-    ASSERT_TRUE(ChildQuery::Run(std::make_shared<ChildQuery>(), Echo, "beside", &answer, sizeof answer));
-    EXPECT_EQ(std::string(answer.text), "beside");
+    Aside beside(std::make_shared<ChildQuery>(), Echo, "beside");
+    ASSERT_TRUE(beside.Ended()) << "held up by the stuck query";
+    EXPECT_TRUE(beside.Answered());
 
     ChildQuery::StopHelper();
     EXPECT_TRUE(Gone(helper));
     ASSERT_TRUE(run.Ended());
     EXPECT_FALSE(run.Answered());
 
+    Answer answer{};
     ASSERT_TRUE(ChildQuery::Run(std::make_shared<ChildQuery>(), Echo, "after", &answer, sizeof answer));
     EXPECT_EQ(std::string(answer.text), "after");
     EXPECT_NE(answer.process, getpid());
