@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -42,14 +43,20 @@ void Short(const std::string&, int out)
 }
 
 // Says where it runs (argument: a file for its process number) and then waits for good, as a call
-// on a dead share does.
+// on a dead share does. It allocates nothing: forked from a process whose other threads allocate,
+// a child may find a sanitizer's allocator locked for good.
 void Stuck(const std::string& argument, int)
 {
-    const std::string written = argument + ".part";
-    if (FILE* file = std::fopen(written.c_str(), "w")) {
-        std::fprintf(file, "%d\n", int(getpid()));
-        std::fclose(file);
-        std::rename(written.c_str(), argument.c_str());
+    char part[4096];
+    char number[32];
+    std::snprintf(part, sizeof part, "%s.part", argument.c_str());
+    const int file = open(part, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file >= 0) {
+        const int length = std::snprintf(number, sizeof number, "%d\n", int(getpid()));
+        const bool written = write(file, number, size_t(length)) == length;
+        close(file);
+        if (written)
+            std::rename(part, argument.c_str());
     }
     for (;;)
         pause();
