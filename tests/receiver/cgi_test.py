@@ -24,12 +24,25 @@ GOOD = {"product": "StarglassMarsDemo-1.4.3", "os": "Debian GNU/Linux 12 (bookwo
 KEYS = list(GOOD)
 
 
+def launcher_value(value):
+    """A value as the launcher writes it: a space, "&" and the command interpreter's operators, and what
+    a browser or server would cut or change, each byte of the UTF-8 form on its own."""
+    out = ""
+    for byte in value.encode():
+        c = chr(byte)
+        if c == " ":
+            out += "%20"
+        elif c == "&":
+            out += "%26amp;"
+        elif c in '|<>^"%#=' or byte < 0x20 or byte >= 0x7F:
+            out += "%%%02X" % byte
+        else:
+            out += c
+    return out
+
+
 def launcher_form(values):
-    """The address's query as the launcher makes it: spaces, then every "&", then the operators."""
-    query = "&".join(k + "=" + values[k] for k in KEYS).replace(" ", "%20").replace("&", "%26amp;")
-    for c in '|<>^"':
-        query = query.replace(c, "%%%02X" % ord(c))
-    return query
+    return "%26amp;".join(k + "=" + (values[k] if k == "product" else launcher_value(values[k])) for k in KEYS)
 
 
 def plain_form(pairs):
@@ -77,29 +90,30 @@ class Receiver(unittest.TestCase):
             ("120 KiB query", launcher_form(GOOD) + "x" * (120 << 10), {}, "The report is longer than 8192 bytes."),
             ("invalid UTF-8", launcher_form(GOOD).replace("8%20GB", "8%FF%20GB"), {},
              'The field "mem" is not valid UTF-8.'),
-            ("bad percent-encoding", launcher_form(GOOD).replace("2400", "%2G400"), {},
+            ("bad percent-encoding", plain_form(good).replace("2400", "%2G400"), {},
              'The field "cpuspeed" has a bad percent-encoding.'),
             ("different product", launcher_form(dict(GOOD, product="OtherDemo-1.0")), {},
              "The report is not for StarglassMarsDemo-VERSION."),
             ("SQL in the product", plain_form([("product", "StarglassMarsDemo-1'; DROP TABLE reports; --")]
                                               + good[1:]), {},
-             'The field "product" holds \', which is markup or SQL syntax (a summary line has none).'),
+             "The report is not for StarglassMarsDemo-VERSION."),
             ("unknown field", plain_form(good + [("id", "1")]), {}, 'The field "id" is not part of a report.'),
+            ("parameter appended to the launcher's address", launcher_form(GOOD) + "%26amp;fbclid=IwAR0x", {},
+             'The field "fbclid" is not part of a report.'),
+            ("line end", launcher_form(dict(GOOD, os="a\nb")), {},
+             'The field "os" holds a control character (U+000A), which no summary line holds.'),
+            ("C1 control", launcher_form(dict(GOOD, cpu="a\x9bb")), {},
+             'The field "cpu" holds a control character (U+009B), which no summary line holds.'),
+            ("bidirectional override", launcher_form(dict(GOOD, glrenderer="RLO\u202eevil")), {},
+             'The field "glrenderer" holds an invisible formatting character (U+202E), which no summary line holds.'),
+            ("zero-width space", launcher_form(dict(GOOD, mem="8\u200bGB")), {},
+             'The field "mem" holds an invisible formatting character (U+200B), which no summary line holds.'),
             ("POST with a body", "", {"method": "POST", "body": launcher_form(GOOD).encode()},
              "A report is sent in the address with GET; this request used POST."),
             ("GET with a body", launcher_form(GOOD), {"body": b"x=1"},
              "A report is sent in the address; this request carried a body."),
             ("empty", "", {}, "The address carries no report."),
         ]
-        # SQL quotes and comment markers, HTML and script, in every field of the six.
-        hostile = [("SQL quotes", "O'Brien'); DROP TABLE reports", "'"), ("SQL comment", "x -- y", "--"),
-                   ("SQL block comment", "x /* y */", "/*"), ("double quotes", '"quoted"', '"'),
-                   ("script", "<script>alert(1)</script>", "<"), ("markup", "</td><svg onload=alert(3)>", "<")]
-        for key in KEYS[1:]:
-            for name, text, token in hostile:
-                cases.append(("%s in %s" % (name, key), launcher_form(dict(GOOD, **{key: text})), {},
-                              'The field "%s" holds %s, which is markup or SQL syntax (a summary line has none).'
-                              % (key, token)))
         for name, query, options, reason in cases:
             with self.subTest(name):
                 status, headers, body, _ = self.cgi(query, **options)
@@ -110,6 +124,18 @@ class Receiver(unittest.TestCase):
                               body)
                 self.assertIn("Nothing was stored.", body)
         self.assertEqual(self.backend.rows(), before)
+
+    def test_sql_and_markup_are_stored_verbatim(self):
+        # Bound parameters store them and every page escapes them (below): nothing to refuse.
+        hostile = ["O'Brien'); DROP TABLE reports", "x -- y", "x /* y */", '"quoted"', "<script>alert(1)</script>",
+                   "</td><svg onload=alert(3)>", "a\\b; `id`"]
+        for text in hostile:
+            with self.subTest(text):
+                values = dict(GOOD, **{key: text for key in KEYS[1:]})
+                status, _, _, _ = self.cgi(launcher_form(values))
+                self.assertEqual(status, 200)
+                self.assertEqual(self.backend.rows()[-1][2:], [text] * 6)
+        self.assertEqual(len(self.backend.rows()), len(hostile))
 
     def test_characters_that_pages_escape_are_stored_verbatim_and_shown_escaped_everywhere(self):
         shown = ["Linux & more &amp (x86-64)", "AT&T Unix|Ünïcødé 火星", "Intel(R) Core(TM) i7 & co",
