@@ -107,6 +107,28 @@ class ThroughTheWebServer(WebServer):
             self.assertEqual(status, 401)
         self.assertNotIn(cpu_type, rh.browser_dom(self.server.url(SCRIPT + "/summary")))
 
+    def test_real_machines_strings_arrive_whole(self):
+        # Renderer, processor and system names seen on real machines, each made sgsysinfo's renderer
+        # (Mesa's force_gl_renderer) so that the launcher's own code writes it into the address.
+        strings = ["SVGA3D; build: RELEASE;  LLVM;", "GPU #2 of 2", "Radeon 100% edition", "Radeon %41%42 edition",
+                   "AMD Athlon(tm) 64 X2 Dual Core Processor 4200+", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2",
+                   "virgl (Mesa Intel(R) UHD Graphics 620 (KBL GT2))", "O'Brien's card; C:\\GPU -- x",
+                   "Intel(R) Core(TM)\ti7-8550U CPU @ 1.80GHz", "Windows 10 Famille (Fran\u00e7ais) \u706b\u661f",
+                   "R&D=1 & \"co\" <b>|^", "=HYPERLINK(\"x\")", "+1", "AT&amp;T %26amp;mem=1"]
+        for text in strings:
+            with self.subTest(text):
+                environment = dict(os.environ, force_gl_renderer=text)
+                address = subprocess.run([SGSYSINFO, "--report-address"], capture_output=True, timeout=300,
+                                         env=environment)
+                self.assertEqual(address.returncode, 0, address.stderr)
+                address = address.stdout.decode().split("\n")[0]
+                self.assertIn("%26amp;glrenderer=", address)
+                url = self.server.url() + address[address.index(SCRIPT) + len(SCRIPT):]
+                dom = rh.browser_dom(url)
+                self.assertIn("<h1>Thank you</h1>", dom, self.server.error_log()[-2000:])
+                self.assertEqual(self.backend.rows()[-1][6], text)
+        self.assertEqual([r[6] for r in self.backend.rows()], strings)
+
     def test_bad_requests_through_the_server_store_nothing(self):
         good = ("product=StarglassMarsDemo-1.4.3%26amp;os=o%26amp;cpu=c%26amp;cpuspeed=s%26amp;ncpu=1%26amp;"
                 "glrenderer=g%26amp;mem=m")

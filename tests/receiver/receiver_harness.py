@@ -281,6 +281,12 @@ server.port = %(port)d
 server.errorlog = "%(folder)s/error.log"
 server.max-worker = 0
 server.max-request-field-size = 16384
+# lighttpd refuses an encoded control character anywhere in an address by default; the receiver takes a
+# tab in a value (processor names hold them) and refuses the other controls itself.
+server.http-parseopts = ("header-strict" => "enable", "host-strict" => "enable", "host-normalize" => "enable",
+                         "url-normalize-unreserved" => "enable", "url-normalize-required" => "enable",
+                         "url-ctrls-reject" => "disable", "url-path-2f-decode" => "enable",
+                         "url-path-dotseg-remove" => "enable")
 mimetype.assign = (".html" => "text/html")
 setenv.add-environment = ( %(environment)s )
 $HTTP["url"] =~ "^/cgi-bin/" { cgi.assign = ( ".cgi" => "" ) }
