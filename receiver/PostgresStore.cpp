@@ -24,6 +24,7 @@ struct Libpq
     decltype(&PQntuples) ntuples;
     decltype(&PQgetvalue) getvalue;
     decltype(&PQgetlength) getlength;
+    decltype(&PQcmdTuples) cmdTuples;
 
     static const Libpq& Get()
     {
@@ -56,6 +57,7 @@ private:
         Resolve(handle, l.ntuples, "PQntuples");
         Resolve(handle, l.getvalue, "PQgetvalue");
         Resolve(handle, l.getlength, "PQgetlength");
+        Resolve(handle, l.cmdTuples, "PQcmdTuples");
         return l;
     }
 };
@@ -82,10 +84,22 @@ bool Succeeded(const Result& result)
 PostgresStore::PostgresStore(const std::string& connection)
 {
     m_connection = Libpq::Get().connectdb(connection.c_str());
-    if (!m_connection || Libpq::Get().status(m_connection) != CONNECTION_OK)
-        throw Failure(std::string("PostgreSQL: cannot connect: ")
-                      + (m_connection ? Libpq::Get().errorMessage(m_connection) : "out of memory"));
-    EnsureSchema();
+    // The destructor does not run for a constructor that throws: a failed connection is closed here,
+    // or a kept FastCGI process would hold one of the server's connections per failed request.
+    try
+    {
+        if (!m_connection || Libpq::Get().status(m_connection) != CONNECTION_OK)
+            throw Failure(std::string("PostgreSQL: cannot connect: ")
+                          + (m_connection ? Libpq::Get().errorMessage(m_connection) : "out of memory"));
+        EnsureSchema();
+    }
+    catch (...)
+    {
+        if (m_connection)
+            Libpq::Get().finish(m_connection);
+        m_connection = nullptr;
+        throw;
+    }
 }
 
 PostgresStore::~PostgresStore()
@@ -157,15 +171,20 @@ void PostgresStore::EnsureSchema()
 
 void PostgresStore::Add(const Report& report)
 {
-    // One statement: PostgreSQL runs it as a transaction of its own.
+    // One statement: PostgreSQL runs it as a transaction of its own. It stores only while the schema
+    // is the one this program writes: a kept process may meet a database since upgraded.
     const Result result = Run(m_connection,
                               std::string("INSERT INTO reports (") + Schema::Columns
-                                  + ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+                                  + ") SELECT $1, $2, $3, $4, $5, $6, $7, $8 WHERE (SELECT version FROM schema_version) = "
+                                  + std::to_string(Schema::Version),
                               {report.day.c_str(), report.version.c_str(), report.os.c_str(), report.cpu.c_str(),
                                report.cpuspeed.c_str(), report.ncpu.c_str(), report.glrenderer.c_str(),
                                report.mem.c_str()});
     if (!Succeeded(result))
         throw Failure(std::string("PostgreSQL: storing a report: ") + Libpq::Get().errorMessage(m_connection));
+    if (std::string(Libpq::Get().cmdTuples(result.get())) != "1")
+        throw Failure("PostgreSQL: storing a report: the database's schema version is no longer "
+                      + std::to_string(Schema::Version));
 }
 
 std::vector<Report> PostgresStore::Rows(const std::string& from, const std::string& to)

@@ -22,6 +22,7 @@ public:
     ReportTally Tally(const std::string& from, const std::string& to) override;
 
 private:
+    void Open();
     void Execute(const char* sql);
     int StoredVersion();
     void EnsureSchema();

@@ -2,10 +2,12 @@
 """The receiver run as a CGI on a real database (SQLite file or private PostgreSQL cluster): what it
 refuses and stores, what its pages show, the maker's summary, its schema, and writers killed mid-way.
     cgi_test.py LMW_REPORT_CGI sqlite|postgres"""
+import concurrent.futures
 import json
 import os
 import random
 import signal
+import sqlite3
 import subprocess
 import sys
 import time
@@ -226,6 +228,61 @@ class Receiver(unittest.TestCase):
         self.assertIn("The report could not be stored just now.", page)
         self.assertIn("the database has schema version 2, newer than this receiver's 1", log)
         self.assertEqual(len(self.backend.rows()), 1)
+
+    @unittest.skipUnless(BACKEND == "sqlite", "an SQLite file's modes")
+    def test_a_read_only_moment_stores_nothing_and_the_next_report_is_stored(self):
+        path = self.backend.path
+        self.assertEqual(self.cgi(launcher_form(GOOD), user="nobody")[0], 200)
+        # The last connection to close empties the log and removes its files.
+        reader = sqlite3.connect(path)
+        reader.execute("SELECT count(*) FROM reports").fetchall()
+        reader.close()
+        self.assertFalse(os.path.exists(path + "-shm"))
+        os.chmod(path, 0o444)
+        status, _, page, log = self.cgi(launcher_form(dict(GOOD, cpu="read-only")), user="nobody")
+        self.assertEqual(status, 500)
+        self.assertIn("The report could not be stored just now.", page)
+        self.assertIn(path + " is read-only for this process; nothing was stored", log)
+        self.assertFalse(os.path.exists(path + "-shm"))
+        os.chmod(path, 0o644)
+        self.assertEqual(self.cgi(launcher_form(dict(GOOD, cpu="writable")), user="nobody")[0], 200)
+        # A shared-memory file left read-only (by a receiver before this one) is named, not written through.
+        os.chmod(path + "-shm", 0o444)
+        status, _, _, log = self.cgi(launcher_form(dict(GOOD, cpu="shm read-only")), user="nobody")
+        self.assertEqual(status, 500)
+        self.assertIn(path + "-shm is not writable for this process; nothing was stored", log)
+        os.chmod(path + "-shm", 0o644)
+        self.assertEqual(self.cgi(launcher_form(dict(GOOD, cpu="again")), user="nobody")[0], 200)
+        self.assertEqual([r[3] for r in self.backend.rows()], [GOOD["cpu"], "writable", "again"])
+
+    @unittest.skipUnless(BACKEND == "sqlite", "SQLite's log")
+    def test_a_reader_holding_a_transaction_delays_no_report_and_the_log_stays_short(self):
+        self.assertEqual(self.cgi(launcher_form(GOOD))[0], 200)
+        reader = sqlite3.connect(self.backend.path, isolation_level=None)
+        reader.execute("BEGIN")
+        reader.execute("SELECT count(*) FROM reports").fetchall()
+
+        def send(number):
+            started = time.monotonic()
+            status = self.cgi(launcher_form(dict(GOOD, cpu="held %d" % number)))[0]
+            return status, time.monotonic() - started
+
+        # Four at once, as a busy server runs them; the log passes its checkpoint length meanwhile.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            answers = list(pool.map(send, range(40)))
+        reader.execute("COMMIT")
+        reader.close()
+        # A wait for the reader lasted the whole busy timeout (30 s); a report takes milliseconds.
+        self.assertEqual([status for status, _ in answers], [200] * 40)
+        self.assertLess(max(seconds for _, seconds in answers), 10, answers)
+        self.assertEqual(len(self.backend.rows()), 41)
+        # Once the reader is gone the checkpoints let the log start over: it never holds much more
+        # than a checkpoint's length.
+        for number in range(60):
+            self.assertEqual(self.cgi(launcher_form(dict(GOOD, cpu="steady %d" % number)))[0], 200)
+        with sqlite3.connect(self.backend.path) as db:
+            _, log_frames, _ = db.execute("PRAGMA wal_checkpoint(PASSIVE)").fetchone()
+        self.assertLess(log_frames, 100)
 
     def test_first_reports_arriving_together_create_the_schema_once(self):
         env = dict(os.environ, REQUEST_METHOD="GET", **self.backend.environment())

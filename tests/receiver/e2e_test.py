@@ -163,6 +163,29 @@ class ThroughTheWebServer(WebServer):
         self.assertEqual(self.get(SCRIPT + "/summary.csv")[0], 401)
 
 
+class KeptProcess(WebServer):
+    """What a FastCGI process kept between requests must not carry from one to the next."""
+    def report(self, cpu):
+        return self.get(SCRIPT, "product=StarglassMarsDemo-1.4.3%26amp;os=o%26amp;cpu=" + cpu
+                        + "%26amp;cpuspeed=s%26amp;ncpu=1%26amp;glrenderer=g%26amp;mem=m")[0]
+
+    def test_failed_opens_leave_no_descriptor_and_a_newer_schema_is_refused(self):
+        for _ in range(4):  # each of the server's processes holds its connection
+            self.assertEqual(self.report("before"), 200)
+        held = self.server.program_descriptors()
+        self.assertGreater(held, 0)
+        # Another program upgrades the database: kept connections must not write into it, and every
+        # open that fails on it must close what it opened.
+        self.backend.set_schema_version(2)
+        for _ in range(100):
+            self.assertEqual(self.report("newer"), 500)
+        self.assertLessEqual(self.server.program_descriptors(), held)
+        self.assertIn("newer than this receiver's 1", self.server.error_log())
+        self.backend.set_schema_version(1)
+        self.assertEqual(self.report("after"), 200)
+        self.assertEqual([r[3] for r in self.backend.rows()], ["before"] * 4 + ["after"])
+
+
 class UnderLoad(WebServer):
     def test_2000_reports_from_32_clients_are_each_stored_once(self):
         def send(number):

@@ -179,9 +179,10 @@ def make_backend(name):
     return SqliteBackend() if name == "sqlite" else PostgresBackend()
 
 
-def run_cgi(program, backend, query="", method="GET", path_info=None, body=b"", extra=None):
+def run_cgi(program, backend, query="", method="GET", path_info=None, body=b"", extra=None, user=None):
     """Runs the CGI as a web server would (RFC 3875): its request in the environment, a body on its
-    standard input. Returns (status, headers, body, stderr)."""
+    standard input; as user when given (file modes bind only other users than root). Returns (status,
+    headers, body, stderr)."""
     env = {"PATH": "/usr/bin:/bin", "GATEWAY_INTERFACE": "CGI/1.1", "REQUEST_METHOD": method,
            "QUERY_STRING": query, "SCRIPT_NAME": "/cgi-bin/lmw_report.cgi", "SERVER_PROTOCOL": "HTTP/1.1"}
     if path_info is not None:
@@ -191,7 +192,11 @@ def run_cgi(program, backend, query="", method="GET", path_info=None, body=b"", 
         env["CONTENT_TYPE"] = "application/x-www-form-urlencoded"
     env.update(backend.environment())
     env.update(extra or {})
-    result = subprocess.run([program], input=body, capture_output=True, env=env, timeout=120)
+    command = [program]
+    if user:
+        command = ["setpriv", "--reuid", user, "--regid", str(pwd.getpwnam(user).pw_gid), "--clear-groups",
+                   "--"] + command
+    result = subprocess.run(command, input=body, capture_output=True, env=env, timeout=120)
     head, _, content = result.stdout.partition(b"\r\n\r\n")
     headers = dict(line.split(": ", 1) for line in head.decode().split("\r\n") if ": " in line)
     status = int(headers.get("Status", "0").split()[0])
@@ -249,6 +254,18 @@ class Lighttpd:
             except OSError:
                 time.sleep(0.05)
         return False
+
+    def program_descriptors(self):
+        """The open descriptors of the receiver's kept FastCGI processes, in all."""
+        program = os.path.join(self.folder, "htdocs", "cgi-bin", "lmw_report.cgi")
+        count = 0
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                if os.readlink("/proc/%s/exe" % pid) == program:
+                    count += len(os.listdir("/proc/%s/fd" % pid))
+            except OSError:
+                pass
+        return count
 
     def url(self, path="/cgi-bin/lmw_report.cgi"):
         return "http://127.0.0.1:%d%s" % (self.port, path)
