@@ -25,6 +25,9 @@ struct Libpq
     decltype(&PQgetvalue) getvalue;
     decltype(&PQgetlength) getlength;
     decltype(&PQcmdTuples) cmdTuples;
+    decltype(&PQsendQueryParams) sendQueryParams;
+    decltype(&PQsetSingleRowMode) setSingleRowMode;
+    decltype(&PQgetResult) getResult;
 
     static const Libpq& Get()
     {
@@ -58,6 +61,9 @@ private:
         Resolve(handle, l.getvalue, "PQgetvalue");
         Resolve(handle, l.getlength, "PQgetlength");
         Resolve(handle, l.cmdTuples, "PQcmdTuples");
+        Resolve(handle, l.sendQueryParams, "PQsendQueryParams");
+        Resolve(handle, l.setSingleRowMode, "PQsetSingleRowMode");
+        Resolve(handle, l.getResult, "PQgetResult");
         return l;
     }
 };
@@ -187,25 +193,37 @@ void PostgresStore::Add(const Report& report)
                       + std::to_string(Schema::Version));
 }
 
-std::vector<Report> PostgresStore::Rows(const std::string& from, const std::string& to)
+void PostgresStore::EachRow(const std::string& from, const std::string& to, const RowVisitor& visit)
 {
-    const Result result = Run(m_connection,
-                              std::string("SELECT ") + Schema::Columns
-                                  + " FROM reports WHERE ($1 = '' OR day >= $1) AND ($2 = '' OR day <= $2) ORDER BY id",
-                              {from.c_str(), to.c_str()});
-    if (!Succeeded(result))
-        throw Failure(std::string("PostgreSQL: reading the reports: ") + Libpq::Get().errorMessage(m_connection));
-    std::vector<Report> rows;
-    const int count = Libpq::Get().ntuples(result.get());
-    rows.reserve(count);
-    for (int row = 0; row < count; ++row)
+    // Row by row from the server (libpq would otherwise hold the whole result); rows left over after
+    // visit stops are read and dropped, which leaves the connection ready for the next request.
+    const Libpq& pq = Libpq::Get();
+    const std::string sql = std::string("SELECT ") + Schema::Columns
+        + " FROM reports WHERE ($1 = '' OR day >= $1) AND ($2 = '' OR day <= $2) ORDER BY id";
+    const char* parameters[] = {from.c_str(), to.c_str()};
+    if (!pq.sendQueryParams(m_connection, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0)
+        || !pq.setSingleRowMode(m_connection))
+        throw Failure(std::string("PostgreSQL: reading the reports: ") + pq.errorMessage(m_connection));
+    bool wanted = true;
+    std::string error;
+    for (;;)
     {
-        const auto value = [&](int column) {
-            return std::string(Libpq::Get().getvalue(result.get(), row, column), Libpq::Get().getlength(result.get(), row, column));
-        };
-        rows.push_back({value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7)});
+        const Result result(pq.getResult(m_connection), pq.clear);
+        if (!result)
+            break;
+        const ExecStatusType status = pq.resultStatus(result.get());
+        if (status == PGRES_SINGLE_TUPLE && wanted)
+        {
+            const auto value = [&](int column) {
+                return std::string(pq.getvalue(result.get(), 0, column), pq.getlength(result.get(), 0, column));
+            };
+            wanted = visit({value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7)});
+        }
+        else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && error.empty())
+            error = pq.errorMessage(m_connection);
     }
-    return rows;
+    if (!error.empty())
+        throw Failure("PostgreSQL: reading the reports: " + error);
 }
 
 ReportTally PostgresStore::Tally(const std::string& from, const std::string& to)

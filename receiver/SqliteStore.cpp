@@ -201,20 +201,19 @@ void SqliteStore::Add(const Report& report)
     Execute("COMMIT");
 }
 
-std::vector<Report> SqliteStore::Rows(const std::string& from, const std::string& to)
+void SqliteStore::EachRow(const std::string& from, const std::string& to, const RowVisitor& visit)
 {
     Statement select(m_db, std::string("SELECT ") + Schema::Columns
                                + " FROM reports WHERE (?1 = '' OR day >= ?1) AND (?2 = '' OR day <= ?2) ORDER BY id");
     sqlite3_bind_text(select, 1, from.data(), static_cast<int>(from.size()), SQLITE_STATIC);
     sqlite3_bind_text(select, 2, to.data(), static_cast<int>(to.size()), SQLITE_STATIC);
-    std::vector<Report> rows;
     int status;
     while ((status = sqlite3_step(select)) == SQLITE_ROW)
-        rows.push_back({Column(select, 0), Column(select, 1), Column(select, 2), Column(select, 3), Column(select, 4),
-                        Column(select, 5), Column(select, 6), Column(select, 7)});
+        if (!visit({Column(select, 0), Column(select, 1), Column(select, 2), Column(select, 3), Column(select, 4),
+                    Column(select, 5), Column(select, 6), Column(select, 7)}))
+            return;
     if (status != SQLITE_DONE)
         Fail("reading the reports");
-    return rows;
 }
 
 ReportTally SqliteStore::Tally(const std::string& from, const std::string& to)

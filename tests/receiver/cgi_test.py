@@ -169,6 +169,28 @@ class Receiver(unittest.TestCase):
         self.assertEqual(json.loads(text), {"from": "", "to": "", "reports": [dict(zip(rh.COLUMNS,
                                                                                        stored(values, day)))]})
 
+    def test_exports_keep_formulas_text_and_the_page_gathers_the_rest_of_each_table(self):
+        maker = {"REMOTE_USER": "maker"}
+        formulas = dict(GOOD, os="=HYPERLINK(\"http://x\")", cpu="+1", cpuspeed="-1 MHz", ncpu="@1",
+                        glrenderer="\tx", mem="8=8 GB")
+        self.assertEqual(self.cgi(launcher_form(formulas))[0], 200)
+        day = self.backend.rows()[0][0]
+        status, _, text, _ = self.cgi(path_info="/summary.csv", extra=maker)
+        self.assertEqual(status, 200)
+        self.assertEqual(text.split("\r\n")[1], '"%s","1.4.3","\'=HYPERLINK(""http://x"")","\'+1","\'-1 MHz","\'@1",'
+                                                 '"\'\tx","8=8 GB"' % day)
+        # The JSON keeps the values as they are.
+        status, _, text, _ = self.cgi(path_info="/summary.json", extra=maker)
+        self.assertEqual(json.loads(text)["reports"][0]["os"], formulas["os"])
+
+        for number in range(20):
+            self.assertEqual(self.cgi(launcher_form(dict(GOOD, cpu="Processor %02d" % number)))[0], 200)
+        status, _, page, _ = self.cgi(path_info="/summary", extra=maker)
+        part = page[page.index('<section id="processors">'):]
+        part = part[:part.index("</section>")]
+        self.assertEqual(part.count("<tr><td>"), 13)
+        self.assertIn("<tr><td>(9 others)</td><td class=\"n\">9</td>", part)
+
     def test_browser_and_plain_forms_store_the_same_row(self):
         # What a browser makes of the launcher's address: it percent-encodes what is not ASCII and
         # leaves the launcher's own escapes alone.
