@@ -11,6 +11,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "receiver"))
@@ -57,23 +58,24 @@ def fill(backend, count, seed=1):
 
 
 def export_cost(backend, path):
-    """The program run as the web server runs it for the maker: seconds, bytes written, peak memory (MB)."""
+    """The program run as the web server runs it for the maker: seconds, bytes written, peak memory (MB).
+    GNU time starts it: a program started straight from this one would count this one's memory as its own."""
     env = {"PATH": "/usr/bin:/bin", "GATEWAY_INTERFACE": "CGI/1.1", "REQUEST_METHOD": "GET", "QUERY_STRING": "",
            "SCRIPT_NAME": "/cgi-bin/lmw_report.cgi", "PATH_INFO": path, "REMOTE_USER": "maker"}
     env.update(backend.environment())
-    with open(os.devnull, "wb") as sink:
+    with tempfile.NamedTemporaryFile("r") as peak:
         start = time.perf_counter()
-        process = subprocess.Popen([PROGRAM], stdout=subprocess.PIPE, stderr=sink, env=env)
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name, PROGRAM], stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, env=env)
         size = 0
         while True:
             chunk = process.stdout.read(1 << 16)
             if not chunk:
                 break
             size += len(chunk)
-        _, status, usage = os.wait4(process.pid, 0)
+        assert process.wait() == 0
         seconds = time.perf_counter() - start
-    assert status == 0, status
-    return seconds, size, usage.ru_maxrss / 1024
+        return seconds, size, int(peak.read().split()[-1]) / 1024
 
 
 def exports(results):

@@ -147,6 +147,8 @@ class ThroughTheWebServer(WebServer):
             self.assertEqual(status, 400, query)
             self.assertIn(reason, text)
         self.assertEqual(self.backend.rows(), before)
+        # An address that only begins with the program's name is not the program's.
+        self.assertEqual(self.get("/cgi-bin/lmw_report.cgiX/summary")[0], 404)
 
     def test_a_database_replaced_under_the_running_receiver_gets_the_next_report(self):
         # Kept FastCGI processes hold a connection to the old file or tables; nothing may go there.
@@ -163,6 +165,7 @@ class ThroughTheWebServer(WebServer):
         self.assertEqual(self.get(SCRIPT + "/summary.csv")[0], 401)
 
 
+@unittest.skipUnless(FASTCGI, "a process kept between requests")
 class KeptProcess(WebServer):
     """What a FastCGI process kept between requests must not carry from one to the next."""
     def report(self, cpu):

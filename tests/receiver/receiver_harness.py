@@ -314,14 +314,17 @@ $HTTP["url"] =~ "^/cgi-bin/lmw_report\\.cgi/summary" {
 }
 """
 # The receiver kept running by lighttpd, two processes, the rest of the path after its name as PATH_INFO.
+# Only the program's own address: fastcgi.server alone takes every address it begins.
 FASTCGI_CONFIG = """
-fastcgi.server = ( "/cgi-bin/lmw_report.cgi" => ( (
-  "socket" => "%(folder)s/lmw_report.socket",
-  "bin-path" => "%(root)s/cgi-bin/lmw_report.cgi",
-  "bin-environment" => ( %(environment)s ),
-  "max-procs" => 2,
-  "check-local" => "disable"
-) ) )
+$HTTP["url"] =~ "^/cgi-bin/lmw_report\\.cgi(/|$)" {
+  fastcgi.server = ( "/cgi-bin/lmw_report.cgi" => ( (
+    "socket" => "%(folder)s/lmw_report.socket",
+    "bin-path" => "%(root)s/cgi-bin/lmw_report.cgi",
+    "bin-environment" => ( %(environment)s ),
+    "max-procs" => 2,
+    "check-local" => "disable"
+  ) ) )
+}
 """
 
 
