@@ -72,12 +72,6 @@ class RealProcessors : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Load(processors)); }
 
-    // The machine's CPUID answers exactly the processor's leaves (zeros for any other).
-    static void Install(const Processor& p, FakeMachine& machine)
-    {
-        machine.cpuid.leaves = p.leaves;
-    }
-
     static uint32_t HighestExtendedLeaf(const Processor& p)
     {
         const auto found = p.leaves.find(0x80000000u);
@@ -92,7 +86,8 @@ TEST_F(RealProcessors, FamilyModelAndSteppingAreTheMakers)
     int wrong = 0;
     for (const Processor& p : processors) {
         FakeMachine machine;
-        Install(p, machine);
+        // CPUID answers exactly the processor's leaves (zeros for any other).
+        machine.cpuid.leaves = p.leaves;
         const CpuInfo cpu(false, machine.Sources());
         const bool right = p.family == cpu.GetFamily() && p.model == cpu.GetModel();
         if (!right)
@@ -121,7 +116,8 @@ TEST_F(RealProcessors, NameFeaturesAndSpeed)
     size_t withoutBrand = 0;
     for (const Processor& p : processors) {
         FakeMachine machine;
-        Install(p, machine);
+        // CPUID answers exactly the processor's leaves (zeros for any other).
+        machine.cpuid.leaves = p.leaves;
         const CpuInfo cpu(true, machine.Sources());
         const CpuStats stats = cpu.GetCpuStats();
         const uint32_t highestExtended = HighestExtendedLeaf(p);
