@@ -2,6 +2,7 @@
 // presses buttons. One command per run; facts go to standard output as UTF-8, one line each.
 //   sgwindriver wait TITLE [SECONDS]   waits until a visible top-level window has that title
 //   sgwindriver gone TITLE [SECONDS]   waits until no visible top-level window has that title
+//                                      (either, timed out, lists the visible ones on standard error)
 //   sgwindriver window TITLE           visible x y width height caption border screenwidth screenheight
 //   sgwindriver controls TITLE         per child: class id x y width height visible readonly text
 //   sgwindriver text TITLE CLASS       the whole text of the first child of that class
