@@ -326,7 +326,12 @@ class LauncherTestCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.display = Display(cls.SCREEN)
-        cls.a11y = Accessibility() if cls.ACCESSIBLE else None
+        # A class whose set-up fails is not taken down: its server would outlive the run.
+        try:
+            cls.a11y = Accessibility() if cls.ACCESSIBLE else None
+        except BaseException:
+            cls.display.close()
+            raise
 
     @classmethod
     def tearDownClass(cls):
