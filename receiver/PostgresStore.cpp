@@ -245,11 +245,15 @@ ReportTally PostgresStore::Tally(const std::string& from, const std::string& to,
     const std::vector<const char*> rangeOnly = {from.c_str(), to.c_str()};
     const std::vector<const char*> named = {from.c_str(), to.c_str(), unknown.c_str()};
     const std::vector<const char*> listed = {from.c_str(), to.c_str(), unknown.c_str(), limitText.c_str()};
-    // source: the reports' values as k.
+    // source: each group's name k and its reports n. A column's distinct values are counted first, so
+    // that a name is worked out once per distinct value, not once per report.
     const auto keyed = [&](const std::string& source) {
-        return "SELECT CASE WHEN k = '' THEN $3 ELSE k END AS k FROM (" + source + ") AS raw";
+        return "SELECT CASE WHEN k = '' THEN $3 ELSE k END AS k, n FROM (" + source + ") AS raw";
     };
-    const auto values = [&](const std::string& expression) { return "SELECT " + expression + " AS k " + range; };
+    const auto values = [&](const std::string& expression, const char* column) {
+        return "SELECT " + expression + " AS k, n FROM (SELECT " + column + ", count(*) AS n " + range + " GROUP BY "
+            + column + ") AS distinct_values";
+    };
     const auto count = [](const PGresult* row, int column) { return std::stoul(Value(row, column)); };
     const auto each = [&](const std::string& sql, const std::vector<const char*>& parameters,
                           const std::function<void(const PGresult*)>& row) {
@@ -261,7 +265,7 @@ ReportTally PostgresStore::Tally(const std::string& from, const std::string& to,
     // The table's first groups by an ordered, limited query, and how many there are by another: only
     // those few rows ever reach this process. Names compare byte by byte, as the summary's own do.
     const auto grouped = [&](GroupCounts& into, const std::string& source, const char* order) {
-        each("SELECT k, count(*) AS n FROM (" + keyed(source) + ") AS named GROUP BY k ORDER BY " + order
+        each("SELECT k, sum(n) AS n FROM (" + keyed(source) + ") AS named GROUP BY k ORDER BY " + order
                  + " LIMIT $4",
              listed, [&](const PGresult* row) { into.first.emplace_back(Value(row, 0), count(row, 1)); });
         each("SELECT count(DISTINCT k) FROM (" + keyed(source) + ") AS named", named,
@@ -274,15 +278,15 @@ ReportTally PostgresStore::Tally(const std::string& from, const std::string& to,
     try
     {
         each("SELECT count(*) " + range, rangeOnly, [&](const PGresult* row) { tally.total = count(row, 0); });
-        each("SELECT k, count(*) FROM (" + keyed(values("day")) + ") AS named GROUP BY k ORDER BY k COLLATE \"C\"",
+        each("SELECT k, sum(n) FROM (" + keyed(values("day", "day")) + ") AS named GROUP BY k ORDER BY k COLLATE \"C\"",
              named, [&](const PGresult* row) { tally.day.emplace_back(Value(row, 0), count(row, 1)); });
-        grouped(tally.version, values("version"), byCount);
+        grouped(tally.version, values("version", "version"), byCount);
         // The system's name: the text before the first comma, without spaces around it or a build number.
-        grouped(tally.system, values("split_part(btrim(split_part(os, ',', 1), ' '), ' (Build ', 1)"), byCount);
-        grouped(tally.cpuType, values("btrim(cpu, ' ')"), byCount);
+        grouped(tally.system, values("split_part(btrim(split_part(os, ',', 1), ' '), ' (Build ', 1)", "os"), byCount);
+        grouped(tally.cpuType, values("btrim(cpu, ' ')", "cpu"), byCount);
         // A number's leading digits, as the summary's own order reads them (atol, which stops at the
         // largest long).
-        grouped(tally.cpuCount, values("ncpu"),
+        grouped(tally.cpuCount, values("ncpu", "ncpu"),
                 "least(greatest(coalesce(substring(k from '^[ \\t\\n\\v\\f\\r]*([+-]?[0-9]+)')::numeric, 0),"
                 " -9223372036854775808), 9223372036854775807), k COLLATE \"C\"");
         for (const char* column : FoldedColumns)
