@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -84,6 +85,11 @@ bool Succeeded(const Result& result)
 {
     const ExecStatusType status = Libpq::Get().resultStatus(result.get());
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+std::string Value(const PGresult* row, int column)
+{
+    return std::string(Libpq::Get().getvalue(row, 0, column), Libpq::Get().getlength(row, 0, column));
 }
 }
 
@@ -193,17 +199,16 @@ void PostgresStore::Add(const Report& report)
                       + std::to_string(Schema::Version));
 }
 
-void PostgresStore::EachRow(const std::string& from, const std::string& to, const RowVisitor& visit)
+void PostgresStore::Stream(const std::string& sql, const std::vector<const char*>& parameters, const char* what,
+                           const std::function<bool(const PGresult*)>& visit)
 {
     // Row by row from the server (libpq would otherwise hold the whole result); rows left over after
     // visit stops are read and dropped, which leaves the connection ready for the next request.
     const Libpq& pq = Libpq::Get();
-    const std::string sql = std::string("SELECT ") + Schema::Columns
-        + " FROM reports WHERE ($1 = '' OR day >= $1) AND ($2 = '' OR day <= $2) ORDER BY id";
-    const char* parameters[] = {from.c_str(), to.c_str()};
-    if (!pq.sendQueryParams(m_connection, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0)
+    if (!pq.sendQueryParams(m_connection, sql.c_str(), static_cast<int>(parameters.size()), nullptr,
+                            parameters.data(), nullptr, nullptr, 0)
         || !pq.setSingleRowMode(m_connection))
-        throw Failure(std::string("PostgreSQL: reading the reports: ") + pq.errorMessage(m_connection));
+        throw Failure(std::string("PostgreSQL: ") + what + ": " + pq.errorMessage(m_connection));
     bool wanted = true;
     std::string error;
     for (;;)
@@ -213,39 +218,80 @@ void PostgresStore::EachRow(const std::string& from, const std::string& to, cons
             break;
         const ExecStatusType status = pq.resultStatus(result.get());
         if (status == PGRES_SINGLE_TUPLE && wanted)
-        {
-            const auto value = [&](int column) {
-                return std::string(pq.getvalue(result.get(), 0, column), pq.getlength(result.get(), 0, column));
-            };
-            wanted = visit({value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7)});
-        }
+            wanted = visit(result.get());
         else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && error.empty())
             error = pq.errorMessage(m_connection);
     }
     if (!error.empty())
-        throw Failure("PostgreSQL: reading the reports: " + error);
+        throw Failure(std::string("PostgreSQL: ") + what + ": " + error);
 }
 
-ReportTally PostgresStore::Tally(const std::string& from, const std::string& to)
+void PostgresStore::EachRow(const std::string& from, const std::string& to, const RowVisitor& visit)
 {
+    Stream(std::string("SELECT ") + Schema::Columns
+               + " FROM reports WHERE ($1 = '' OR day >= $1) AND ($2 = '' OR day <= $2) ORDER BY id",
+           {from.c_str(), to.c_str()}, "reading the reports", [&](const PGresult* row) {
+               return visit({Value(row, 0), Value(row, 1), Value(row, 2), Value(row, 3), Value(row, 4), Value(row, 5),
+                             Value(row, 6), Value(row, 7)});
+           });
+}
+
+ReportTally PostgresStore::Tally(const std::string& from, const std::string& to, size_t limit,
+                                 const std::string& unknown, const ValueVisitor& visit)
+{
+    // $1, $2: the range; $3: the name of an empty value; $4: the groups listed.
+    const std::string range = "FROM reports WHERE ($1 = '' OR day >= $1) AND ($2 = '' OR day <= $2)";
+    const std::string limitText = std::to_string(limit);
+    const std::vector<const char*> rangeOnly = {from.c_str(), to.c_str()};
+    const std::vector<const char*> named = {from.c_str(), to.c_str(), unknown.c_str()};
+    const std::vector<const char*> listed = {from.c_str(), to.c_str(), unknown.c_str(), limitText.c_str()};
+    // source: each group's name k and its reports n. A column's distinct values are counted first, so
+    // that a name is worked out once per distinct value, not once per report.
+    const auto keyed = [&](const std::string& source) {
+        return "SELECT CASE WHEN k = '' THEN $3 ELSE k END AS k, n FROM (" + source + ") AS raw";
+    };
+    const auto values = [&](const std::string& expression, const char* column) {
+        return "SELECT " + expression + " AS k, n FROM (SELECT " + column + ", count(*) AS n " + range + " GROUP BY "
+            + column + ") AS distinct_values";
+    };
+    const auto count = [](const PGresult* row, int column) { return std::stoul(Value(row, column)); };
+    const auto each = [&](const std::string& sql, const std::vector<const char*>& parameters,
+                          const std::function<void(const PGresult*)>& row) {
+        Stream(sql, parameters, "counting the reports", [&](const PGresult* result) {
+            row(result);
+            return true;
+        });
+    };
+    // The table's first groups by an ordered, limited query, and how many there are by another: only
+    // those few rows ever reach this process. Names compare byte by byte, as the summary's own do.
+    const auto grouped = [&](GroupCounts& into, const std::string& source, const char* order) {
+        each("SELECT k, sum(n) AS n FROM (" + keyed(source) + ") AS named GROUP BY k ORDER BY " + order
+                 + " LIMIT $4",
+             listed, [&](const PGresult* row) { into.first.emplace_back(Value(row, 0), count(row, 1)); });
+        each("SELECT count(DISTINCT k) FROM (" + keyed(source) + ") AS named", named,
+             [&](const PGresult* row) { into.groups = count(row, 0); });
+    };
+    const char* byCount = "n DESC, k COLLATE \"C\"";
     ReportTally tally;
     // One snapshot for every count.
     Execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     try
     {
-        for (const auto& [column, counts] : TalliedColumns())
-        {
-            const Result result = Run(m_connection,
-                                      std::string("SELECT ") + column + ", count(*) FROM reports WHERE ($1 = '' OR day >= $1)"
-                                          " AND ($2 = '' OR day <= $2) GROUP BY " + column,
-                                      {from.c_str(), to.c_str()});
-            if (!Succeeded(result))
-                throw Failure(std::string("PostgreSQL: counting the reports: ") + Libpq::Get().errorMessage(m_connection));
-            for (int row = 0; row < Libpq::Get().ntuples(result.get()); ++row)
-                (tally.*counts).emplace_back(
-                    std::string(Libpq::Get().getvalue(result.get(), row, 0), Libpq::Get().getlength(result.get(), row, 0)),
-                    std::stoul(Libpq::Get().getvalue(result.get(), row, 1)));
-        }
+        each("SELECT count(*) " + range, rangeOnly, [&](const PGresult* row) { tally.total = count(row, 0); });
+        each("SELECT k, sum(n) FROM (" + keyed(values("day", "day")) + ") AS named GROUP BY k ORDER BY k COLLATE \"C\"",
+             named, [&](const PGresult* row) { tally.day.emplace_back(Value(row, 0), count(row, 1)); });
+        grouped(tally.version, values("version", "version"), byCount);
+        // The system's name: the text before the first comma, without spaces around it or a build number.
+        grouped(tally.system, values("split_part(btrim(split_part(os, ',', 1), ' '), ' (Build ', 1)", "os"), byCount);
+        grouped(tally.cpuType, values("btrim(cpu, ' ')", "cpu"), byCount);
+        // A number's leading digits, as the summary's own order reads them (atol, which stops at the
+        // largest long).
+        grouped(tally.cpuCount, values("ncpu", "ncpu"),
+                "least(greatest(coalesce(substring(k from '^[ \\t\\n\\v\\f\\r]*([+-]?[0-9]+)')::numeric, 0),"
+                " -9223372036854775808), 9223372036854775807), k COLLATE \"C\"");
+        for (const char* column : FoldedColumns)
+            each(std::string("SELECT ") + column + ", count(*) " + range + " GROUP BY " + column, rangeOnly,
+                 [&](const PGresult* row) { visit(column, Value(row, 0), count(row, 1)); });
         Execute("COMMIT");
     }
     catch (...)

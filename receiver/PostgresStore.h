@@ -3,6 +3,7 @@
 #include "ReportStore.h"
 
 struct pg_conn;
+struct pg_result;
 
 // Reports in a PostgreSQL database, for makers with several web hosts or a database server of
 // their own. The connection string is libpq's (a password belongs in the password file it reads).
@@ -17,12 +18,16 @@ public:
     bool Current() const override;
     void Add(const Report& report) override;
     void EachRow(const std::string& from, const std::string& to, const RowVisitor& visit) override;
-    ReportTally Tally(const std::string& from, const std::string& to) override;
+    ReportTally Tally(const std::string& from, const std::string& to, size_t limit, const std::string& unknown,
+                      const ValueVisitor& visit) override;
 
 private:
     void Execute(const std::string& sql);
     int StoredVersion();
     void EnsureSchema();
+    // Each row of the query's answer, one at a time, until visit returns false.
+    void Stream(const std::string& sql, const std::vector<const char*>& parameters, const char* what,
+                const std::function<bool(const pg_result*)>& visit);
 
     pg_conn* m_connection = nullptr;
 };

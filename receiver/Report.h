@@ -21,8 +21,22 @@ struct Report
 // How many reports carry each distinct value of one column.
 using ValueCounts = std::vector<std::pair<std::string, size_t>>;
 
-// The distinct values of the columns the summary groups, with their counts.
+// A table's groups as the database counts them: its first groups in the table's order, and how many
+// groups there are in all.
+struct GroupCounts
+{
+    ValueCounts first;
+    size_t groups = 0;
+};
+
+// What the summary reads from the database. The grouped tables are grouped, ordered and cut there, so
+// that the page needs little memory however many distinct values are stored; the columns the summary
+// sorts by its own rules (processor vendor, memory band, renderer family) are folded from each
+// distinct value as the database gives it.
 struct ReportTally
 {
-    ValueCounts day, version, os, cpu, ncpu, glrenderer, mem;
+    size_t total = 0;
+    ValueCounts day;  // every day, oldest first
+    GroupCounts version, system, cpuType, cpuCount;
+    ValueCounts cpuVendor, memoryBand, rendererFamily;  // in the order of their names
 };

@@ -28,14 +28,16 @@ public:
     // they arrived, until visit returns false: any number of reports in little memory.
     using RowVisitor = std::function<bool(const Report&)>;
     virtual void EachRow(const std::string& from, const std::string& to, const RowVisitor& visit) = 0;
-    // The same reports counted per distinct value of each grouped column, by the database.
-    virtual ReportTally Tally(const std::string& from, const std::string& to) = 0;
+    // Each distinct value of a column the summary sorts by its own rules, with its count.
+    using ValueVisitor = std::function<void(const std::string& column, const std::string& value, size_t count)>;
+    // The summary's figures for the same reports, from one snapshot: the grouped tables cut to their
+    // first `limit` groups (largest first, equal counts by name; processor counts by number), an empty
+    // value counted as `unknown`; visit gets each distinct value of the FoldedColumns, one at a time.
+    virtual ReportTally Tally(const std::string& from, const std::string& to, size_t limit,
+                              const std::string& unknown, const ValueVisitor& visit) = 0;
+    static constexpr const char* FoldedColumns[] = {"cpu", "glrenderer", "mem"};
 
     // The maker's settings, from the web server's environment for the program: a PostgreSQL
     // connection string, or else an SQLite file. Throws Failure when neither is set.
     static std::unique_ptr<ReportStore> OpenConfigured();
-
-protected:
-    // Each grouped column with its place in a tally, for the stores' queries (fixed names only).
-    static const std::vector<std::pair<const char*, ValueCounts ReportTally::*>>& TalliedColumns();
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace
@@ -216,25 +217,68 @@ void SqliteStore::EachRow(const std::string& from, const std::string& to, const 
         Fail("reading the reports");
 }
 
-ReportTally SqliteStore::Tally(const std::string& from, const std::string& to)
+ReportTally SqliteStore::Tally(const std::string& from, const std::string& to, size_t limit,
+                               const std::string& unknown, const ValueVisitor& visit)
 {
+    // ?1, ?2: the range; ?3: the name of an empty value; ?4: the groups listed.
+    const std::string range = "FROM reports WHERE (?1 = '' OR day >= ?1) AND (?2 = '' OR day <= ?2)";
+    // source: each group's name k and its reports n. A column's distinct values are counted first, so
+    // that a name is worked out once per distinct value, not once per report.
+    const auto keyed = [&](const std::string& source) {
+        return "SELECT CASE WHEN k = '' THEN ?3 ELSE k END AS k, n FROM (" + source + ")";
+    };
+    const auto counted = [&](const char* column) {
+        return std::string("(SELECT ") + column + ", count(*) AS n " + range + " GROUP BY " + column + ")";
+    };
+    const auto values = [&](const std::string& expression, const char* column) {
+        return "SELECT " + expression + " AS k, n FROM " + counted(column);
+    };
+    const auto each = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        Statement select(m_db, sql);
+        const std::string* texts[] = {&from, &to, &unknown};
+        for (int i = 0; i < sqlite3_bind_parameter_count(select) && i < 3; ++i)
+            sqlite3_bind_text(select, i + 1, texts[i]->data(), static_cast<int>(texts[i]->size()), SQLITE_STATIC);
+        if (sqlite3_bind_parameter_count(select) >= 4)
+            sqlite3_bind_int64(select, 4, static_cast<sqlite3_int64>(limit));
+        int status;
+        while ((status = sqlite3_step(select)) == SQLITE_ROW)
+            row(select);
+        if (status != SQLITE_DONE)
+            Fail("counting the reports");
+    };
+    const auto count = [](sqlite3_stmt* select, int column) {
+        return static_cast<size_t>(sqlite3_column_int64(select, column));
+    };
+    // The table's first groups by an ordered, limited query, and how many there are by another: only
+    // those few rows ever reach this process.
+    const auto grouped = [&](GroupCounts& into, const std::string& source, const char* order) {
+        each("SELECT k, sum(n) AS n FROM (" + keyed(source) + ") GROUP BY k ORDER BY " + order + " LIMIT ?4",
+             [&](sqlite3_stmt* select) { into.first.emplace_back(Column(select, 0), count(select, 1)); });
+        each("SELECT count(DISTINCT k) FROM (" + keyed(source) + ")",
+             [&](sqlite3_stmt* select) { into.groups = count(select, 0); });
+    };
+    const char* byCount = "n DESC, k";
     ReportTally tally;
     // One read transaction: every count sees the same reports.
     Execute("BEGIN");
     try
     {
-        for (const auto& [column, counts] : TalliedColumns())
-        {
-            Statement select(m_db, std::string("SELECT ") + column + ", count(*) FROM reports WHERE (?1 = '' OR day >= ?1)"
-                                       " AND (?2 = '' OR day <= ?2) GROUP BY " + column);
-            sqlite3_bind_text(select, 1, from.data(), static_cast<int>(from.size()), SQLITE_STATIC);
-            sqlite3_bind_text(select, 2, to.data(), static_cast<int>(to.size()), SQLITE_STATIC);
-            int status;
-            while ((status = sqlite3_step(select)) == SQLITE_ROW)
-                (tally.*counts).emplace_back(Column(select, 0), static_cast<size_t>(sqlite3_column_int64(select, 1)));
-            if (status != SQLITE_DONE)
-                Fail("counting the reports");
-        }
+        each("SELECT count(*) " + range, [&](sqlite3_stmt* select) { tally.total = count(select, 0); });
+        each("SELECT k, sum(n) FROM (" + keyed(values("day", "day")) + ") GROUP BY k ORDER BY k",
+             [&](sqlite3_stmt* select) { tally.day.emplace_back(Column(select, 0), count(select, 1)); });
+        grouped(tally.version, values("version", "version"), byCount);
+        // The system's name: the text before the first comma, without spaces around it or a build number.
+        grouped(tally.system,
+                "SELECT CASE WHEN instr(t, ' (Build ') > 0 THEN substr(t, 1, instr(t, ' (Build ') - 1) ELSE t END"
+                " AS k, n FROM (SELECT trim(CASE WHEN instr(os, ',') > 0 THEN substr(os, 1, instr(os, ',') - 1) ELSE os"
+                " END, ' ') AS t, n FROM " + counted("os") + ")",
+                byCount);
+        grouped(tally.cpuType, values("trim(cpu, ' ')", "cpu"), byCount);
+        // A cast reads a number's leading digits as the summary's own order does (atol).
+        grouped(tally.cpuCount, values("ncpu", "ncpu"), "CAST(k AS INTEGER), k");
+        for (const char* column : FoldedColumns)
+            each(std::string("SELECT ") + column + ", count(*) " + range + " GROUP BY " + column,
+                 [&](sqlite3_stmt* select) { visit(column, Column(select, 0), count(select, 1)); });
         Execute("COMMIT");
     }
     catch (...)

@@ -19,7 +19,8 @@ public:
     bool Current() const override;
     void Add(const Report& report) override;
     void EachRow(const std::string& from, const std::string& to, const RowVisitor& visit) override;
-    ReportTally Tally(const std::string& from, const std::string& to) override;
+    ReportTally Tally(const std::string& from, const std::string& to, size_t limit, const std::string& unknown,
+                      const ValueVisitor& visit) override;
 
 private:
     void Open();

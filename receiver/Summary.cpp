@@ -1,5 +1,7 @@
 #include "Summary.h"
 
+#include "ReportStore.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -37,11 +39,30 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-Summary::Counts ByCount(const std::map<std::string, size_t>& counts)
+Summary::Counts ByCount(const ValueCounts& counts)
 {
     Summary::Counts sorted(counts.begin(), counts.end());
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     return sorted;
+}
+
+// The first `limit` groups, and the rest in one line.
+Summary::Counts Listed(const GroupCounts& groups, size_t total, size_t limit)
+{
+    Summary::Counts listed(groups.first.begin(), groups.first.begin() + std::min(limit, groups.first.size()));
+    if (groups.groups > limit)
+    {
+        size_t shown = 0;
+        for (const auto& entry : listed)
+            shown += entry.second;
+        listed.emplace_back("(" + std::to_string(groups.groups - limit) + " others)", total - shown);
+    }
+    return listed;
+}
+
+Summary::Counts Listed(const Summary::Counts& counts, size_t total, size_t limit)
+{
+    return Listed(GroupCounts{counts, counts.size()}, total, limit);
 }
 
 const char unknown[] = "(unknown)";
@@ -136,33 +157,38 @@ std::string Summary::RendererFamily(const std::string& renderer)
     return "Other";
 }
 
-Summary::Summary(const ReportTally& tally)
+ReportTally Summary::Gather(ReportStore& store, const std::string& from, const std::string& to, size_t limit)
 {
-    // Each distinct value is grouped once, however many reports carry it.
-    const auto fold = [](const ValueCounts& values, auto group) {
-        std::map<std::string, size_t> groups;
-        for (const auto& [value, count] : values)
-            groups[group(value)] += count;
-        return groups;
-    };
-    const auto same = [](const std::string& value) { return value.empty() ? std::string(unknown) : value; };
-    for (const auto& entry : tally.day)
-        total += entry.second;
-    const std::map<std::string, size_t> days = fold(tally.day, same);
-    perDay.assign(days.begin(), days.end());
-    perVersion = ByCount(fold(tally.version, same));
-    systems = ByCount(fold(tally.os, SystemName));
-    cpuVendors = ByCount(fold(tally.cpu, CpuVendor));
-    cpuTypes = ByCount(fold(tally.cpu, [&](const std::string& cpu) { return same(Trimmed(cpu)); }));
-    // Counts and bands read best in their own order.
-    const std::map<std::string, size_t> counts = fold(tally.ncpu, same);
-    cpuCounts.assign(counts.begin(), counts.end());
-    std::stable_sort(cpuCounts.begin(), cpuCounts.end(), [](const auto& a, const auto& b) {
-        return std::atol(a.first.c_str()) < std::atol(b.first.c_str());
-    });
-    std::map<std::string, size_t> memory = fold(tally.mem, MemoryBand);
+    // Each distinct value is grouped once, however many reports carry it; only the groups are kept.
+    std::map<std::string, size_t> vendors, bands, families;
+    ReportTally tally = store.Tally(from, to, limit, unknown,
+                                    [&](const std::string& column, const std::string& value, size_t count) {
+                                        if (column == "cpu")
+                                            vendors[CpuVendor(value)] += count;
+                                        else if (column == "glrenderer")
+                                            families[RendererFamily(value)] += count;
+                                        else if (column == "mem")
+                                            bands[MemoryBand(value)] += count;
+                                    });
+    tally.cpuVendor.assign(vendors.begin(), vendors.end());
+    tally.memoryBand.assign(bands.begin(), bands.end());
+    tally.rendererFamily.assign(families.begin(), families.end());
+    return tally;
+}
+
+Summary::Summary(const ReportTally& tally, size_t limit) : total(tally.total), perDay(tally.day)
+{
+    perVersion = Listed(tally.version, total, limit);
+    systems = Listed(tally.system, total, limit);
+    cpuVendors = Listed(ByCount(tally.cpuVendor), total, limit);
+    cpuTypes = Listed(tally.cpuType, total, limit);
+    cpuCounts = Listed(tally.cpuCount, total, limit);
+    // Bands read best in their own order.
+    Counts bands;
     for (const std::string& band : MemoryBands())
-        if (memory.count(band))
-            memoryBands.emplace_back(band, memory[band]);
-    rendererFamilies = ByCount(fold(tally.glrenderer, RendererFamily));
+        for (const auto& entry : tally.memoryBand)
+            if (entry.first == band)
+                bands.push_back(entry);
+    memoryBands = Listed(bands, total, limit);
+    rendererFamilies = Listed(ByCount(tally.rendererFamily), total, limit);
 }

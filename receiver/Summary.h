@@ -2,6 +2,8 @@
 
 #include "Report.h"
 
+class ReportStore;
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,11 +15,15 @@ class Summary
 public:
     using Counts = ValueCounts;
 
-    explicit Summary(const ReportTally& tally);
+    // limit: the entries a table lists before the rest is gathered into one line ("(N others)").
+    Summary(const ReportTally& tally, size_t limit);
+    // The store's tally of the reports whose day lies in [from, to], the columns that the rules below
+    // sort folded into their groups as the database gives each distinct value.
+    static ReportTally Gather(ReportStore& store, const std::string& from, const std::string& to, size_t limit);
 
     size_t total = 0;
-    Counts perDay;      // by day, oldest first
-    Counts perVersion;  // the rest by count, largest first
+    Counts perDay;      // every day, oldest first
+    Counts perVersion;  // the rest by count, largest first, each cut to its limit
     Counts systems;
     Counts cpuVendors;
     Counts cpuTypes;

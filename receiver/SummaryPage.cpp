@@ -1,6 +1,7 @@
 #include "SummaryPage.h"
 
 #include "Html.h"
+#include "ReportStore.h"
 #include "Schema.h"
 #include "Summary.h"
 #include "SvgChart.h"
@@ -19,33 +20,21 @@ std::string Share(size_t count, size_t total)
     return text;
 }
 
-// limit: the entries listed before the rest is gathered into one line.
 std::string Section(const std::string& id, const std::string& title, const std::string& chart,
-                    const std::string& heading, const Summary::Counts& counts, size_t total, size_t limit)
+                    const std::string& heading, const Summary::Counts& counts, size_t total)
 {
     std::string html = "<section id=\"" + id + "\"><h2>" + HtmlEscaped(title) + "</h2>\n" + chart
         + "\n<table><tr><th>" + HtmlEscaped(heading) + "</th><th>Reports</th><th>Share</th></tr>\n";
-    const auto line = [&](const std::string& label, size_t count) {
+    for (const auto& [label, count] : counts)
         html += "<tr><td>" + HtmlEscaped(label) + "</td><td class=\"n\">" + std::to_string(count)
             + "</td><td class=\"n\">" + Share(count, total) + "</td></tr>\n";
-    };
-    for (size_t i = 0; i < counts.size() && i < limit; ++i)
-        line(counts[i].first, counts[i].second);
-    if (counts.size() > limit)
-    {
-        size_t rest = 0;
-        for (size_t i = limit; i < counts.size(); ++i)
-            rest += counts[i].second;
-        line("(" + std::to_string(counts.size() - limit) + " others)", rest);
-    }
     return html + "</table></section>\n";
 }
 
 std::string SharesSection(const std::string& id, const std::string& title, const std::string& heading,
                           const Summary::Counts& counts, size_t total)
 {
-    return Section(id, title, SvgChart::Bars(title, counts, total, SummaryPage::TableEntries), heading, counts, total,
-                   SummaryPage::TableEntries);
+    return Section(id, title, SvgChart::Bars(title, counts, total), heading, counts, total);
 }
 
 std::string CsvField(const std::string& value)
@@ -63,9 +52,9 @@ std::string CsvField(const std::string& value)
 
 namespace SummaryPage
 {
-std::string Html(const ReportTally& tally, const DateRange& range, const std::string& scriptPath)
+std::string Html(ReportStore& store, const DateRange& range, const std::string& scriptPath)
 {
-    const Summary summary(tally);
+    const Summary summary(Summary::Gather(store, range.from, range.to, TableEntries), TableEntries);
     const std::string base = HtmlEscaped(scriptPath);
     const std::string query = HtmlEscaped(range.Query());
     std::string body = "<form method=\"get\" action=\"" + base
@@ -80,7 +69,7 @@ std::string Html(const ReportTally& tally, const DateRange& range, const std::st
         + ".json?" + query + "\">JSON</a>.</p>\n";
     // Every day is listed: a year of reports is a few hundred lines, whatever their number.
     body += Section("days", "Reports per day", SvgChart::Columns("Reports per day", summary.perDay), "Day",
-                    summary.perDay, summary.total, summary.perDay.size());
+                    summary.perDay, summary.total);
     body += SharesSection("versions", "Product versions", "Version", summary.perVersion, summary.total);
     body += SharesSection("systems", "Operating systems", "System", summary.systems, summary.total);
     body += SharesSection("vendors", "Processor vendors", "Vendor", summary.cpuVendors, summary.total);

@@ -33,27 +33,19 @@ std::string Shortened(const std::string& label)
 
 namespace SvgChart
 {
-std::string Bars(const std::string& title, const Entries& entries, size_t total, size_t limit)
+std::string Bars(const std::string& title, const Entries& entries, size_t total)
 {
-    Entries shown(entries.begin(), entries.begin() + std::min(entries.size(), limit));
-    if (entries.size() > limit)
-    {
-        size_t rest = 0;
-        for (size_t i = limit; i < entries.size(); ++i)
-            rest += entries[i].second;
-        shown.emplace_back("(" + std::to_string(entries.size() - limit) + " others)", rest);
-    }
     size_t largest = 1;
-    for (const auto& entry : shown)
+    for (const auto& entry : entries)
         largest = std::max(largest, entry.second);
     const int rowHeight = 22, labelWidth = 290, barWidth = 330, width = labelWidth + barWidth + 120;
-    const int height = 10 + rowHeight * static_cast<int>(std::max<size_t>(shown.size(), 1));
+    const int height = 10 + rowHeight * static_cast<int>(std::max<size_t>(entries.size(), 1));
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" + std::to_string(width)
         + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " "
         + std::to_string(height) + "\" font-family=\"sans-serif\" font-size=\"12\"><title>" + HtmlEscaped(title)
         + "</title>\n";
     int y = 5;
-    for (const auto& [label, count] : shown)
+    for (const auto& [label, count] : entries)
     {
         const double length = static_cast<double>(barWidth) * static_cast<double>(count) / static_cast<double>(largest);
         svg += "<g><title>" + HtmlEscaped(label) + ": " + std::to_string(count) + "</title><text x=\""

@@ -166,7 +166,7 @@ bool Summarise(Request& request, StoreHolder& store, const std::string& method, 
         return request.Write(CgiResponse(400, htmlType, ReceiverPages::SummaryRefused(range.error)));
     if (form.empty())
         return request.Write(CgiResponse(200, htmlType,
-                                         SummaryPage::Html(store.Get().Tally(range.from, range.to), range,
+                                         SummaryPage::Html(store.Get(), range,
                                                            request.Param("SCRIPT_NAME") + "/summary")));
     // The rows go out as they are read, a piece at a time: the memory stays flat at any number of reports.
     ReportStore& reports = store.Get();

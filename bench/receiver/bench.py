@@ -4,7 +4,7 @@
     answers "ok" under the same server, and against the receiver on SQLite and on PostgreSQL;
   - the summary page, its CSV and its JSON at 100,000 and at 1,000,000 stored reports on each database
     (one in ten with a processor name of its own): time, answer size and the program's peak memory.
-    bench.py LMW_REPORT_CGI OK_FLOOR_CGI [--exports-only]"""
+    bench.py LMW_REPORT_CGI OK_FLOOR_CGI [--exports-only | --page-only]"""
 import os
 import random
 import re
@@ -87,7 +87,7 @@ def exports(results):
             for size in (100000, 1000000):
                 fill(backend, size - stored, seed=size)
                 stored = size
-                for path in ("/summary", "/summary.csv", "/summary.json"):
+                for path in ("/summary",) if "--page-only" in sys.argv else ("/summary", "/summary.csv", "/summary.json"):
                     seconds, length, peak = export_cost(backend, path)
                     results.append("%-8s %-13s at %9s reports: %6.2f s  %8.1f MB written  peak memory %6.1f MB"
                                    % (name, path, format(size, ","), seconds, length / 1e6, peak))
@@ -98,7 +98,7 @@ def exports(results):
 
 def main():
     results = []
-    if "--exports-only" in sys.argv:
+    if "--exports-only" in sys.argv or "--page-only" in sys.argv:
         exports(results)
         return
     for name in ("sqlite", "postgres"):

@@ -49,25 +49,28 @@ TEST(Summary, NamesRendererFamiliesCpuVendorsAndSystems)
               "Microsoft Windows XP Professional Service Pack 2");
 }
 
-TEST(Summary, FoldsTheDatabasesCountsIntoGroups)
+TEST(Summary, ListsTheFirstGroupsOfEachTableAndGathersTheRest)
 {
     ReportTally tally;
-    tally.day = {{"2026-01-02", 2}, {"2026-01-01", 1}};
-    tally.version = {{"1.4.3", 2}, {"1.5", 1}};
-    tally.os = {{"Linux, 6", 1}, {"Linux, 5", 1}, {"Windows", 1}};
-    tally.cpu = {{"Intel X", 1}, {" Intel X ", 1}, {"AMD Y", 1}};
-    tally.ncpu = {{"16", 1}, {"2", 1}, {"8", 1}};
-    tally.glrenderer = {{"llvmpipe", 2}, {"GeForce", 1}};
-    tally.mem = {{"8 GB", 2}, {"300 MB", 1}};
-    const Summary summary(tally);
-    EXPECT_EQ(summary.total, 3u);
-    EXPECT_EQ(summary.perDay, (Summary::Counts{{"2026-01-01", 1}, {"2026-01-02", 2}}));
-    EXPECT_EQ(summary.perVersion, (Summary::Counts{{"1.4.3", 2}, {"1.5", 1}}));
-    EXPECT_EQ(summary.systems, (Summary::Counts{{"Linux", 2}, {"Windows", 1}}));
-    EXPECT_EQ(summary.cpuVendors, (Summary::Counts{{"Intel", 2}, {"AMD", 1}}));
-    EXPECT_EQ(summary.cpuTypes, (Summary::Counts{{"Intel X", 2}, {"AMD Y", 1}}));
-    EXPECT_EQ(summary.cpuCounts, (Summary::Counts{{"2", 1}, {"8", 1}, {"16", 1}}));
-    EXPECT_EQ(summary.memoryBands, (Summary::Counts{{"256 to 511 MB", 1}, {"4 to 8 GB", 2}}));
-    EXPECT_EQ(summary.rendererFamilies, (Summary::Counts{{"Software", 2}, {"NVIDIA", 1}}));
+    tally.total = 6;
+    tally.day = {{"2026-01-01", 1}, {"2026-01-02", 2}, {"2026-01-03", 3}};
+    tally.version = {{{"1.4.3", 4}, {"1.5", 1}}, 3};
+    tally.system = {{{"Linux", 5}, {"Windows", 1}}, 2};
+    tally.cpuType = {{{"Intel X", 6}}, 1};
+    tally.cpuCount = {{{"2", 1}, {"8", 1}}, 5};
+    // The folded groups come in the order of their names.
+    tally.cpuVendor = {{"AMD", 1}, {"Intel", 2}, {"VIA", 3}};
+    tally.memoryBand = {{"256 to 511 MB", 1}, {"4 to 8 GB", 2}, {"under 256 MB", 3}};
+    tally.rendererFamily = {{"Intel", 2}, {"NVIDIA", 2}, {"Software", 2}};
+    const Summary summary(tally, 2);
+    EXPECT_EQ(summary.total, 6u);
+    EXPECT_EQ(summary.perDay, tally.day);
+    EXPECT_EQ(summary.perVersion, (Summary::Counts{{"1.4.3", 4}, {"1.5", 1}, {"(1 others)", 1}}));
+    EXPECT_EQ(summary.systems, (Summary::Counts{{"Linux", 5}, {"Windows", 1}}));
+    EXPECT_EQ(summary.cpuTypes, (Summary::Counts{{"Intel X", 6}}));
+    EXPECT_EQ(summary.cpuCounts, (Summary::Counts{{"2", 1}, {"8", 1}, {"(3 others)", 4}}));
+    EXPECT_EQ(summary.cpuVendors, (Summary::Counts{{"VIA", 3}, {"Intel", 2}, {"(1 others)", 1}}));
+    EXPECT_EQ(summary.memoryBands, (Summary::Counts{{"under 256 MB", 3}, {"256 to 511 MB", 1}, {"(1 others)", 2}}));
+    EXPECT_EQ(summary.rendererFamilies, (Summary::Counts{{"Intel", 2}, {"NVIDIA", 2}, {"(1 others)", 2}}));
 }
 }

@@ -6,6 +6,7 @@ import concurrent.futures
 import json
 import os
 import random
+import re
 import signal
 import sqlite3
 import subprocess
@@ -190,6 +191,25 @@ class Receiver(unittest.TestCase):
         part = part[:part.index("</section>")]
         self.assertEqual(part.count("<tr><td>"), 13)
         self.assertIn("<tr><td>(9 others)</td><td class=\"n\">9</td>", part)
+
+    def test_the_summary_groups_systems_processors_and_counts_as_its_rules_name_and_order_them(self):
+        # The database groups these tables: the same names, counts and order as the summary's own rules.
+        for os_name, cpu, ncpu in (("Windows XP (Build 2600)", " Intel X ", "16"), ("Windows XP, SP2", "Intel X", "2"),
+                                   (" Windows XP ", "AMD Y", "+3"), ("Linux, 6", "AMD Y", "-1"),
+                                   ("Linux,5", "", "x"), ("", "Zz", " 2"), ("(Build 5)", "AMD Y", "")):
+            self.assertEqual(self.cgi(launcher_form(dict(GOOD, os=os_name, cpu=cpu, ncpu=ncpu)))[0], 200)
+        status, _, page, _ = self.cgi(path_info="/summary", extra={"REMOTE_USER": "maker"})
+        self.assertEqual(status, 200)
+
+        def table(section):
+            part = page[page.index('<section id="%s">' % section):]
+            part = part[:part.index("</section>")]
+            return [(label, int(count)) for label, count in
+                    re.findall(r'<tr><td>(.*?)</td><td class="n">(\d+)</td>', part)]
+        self.assertEqual(table("systems"), [("Windows XP", 3), ("Linux", 2), ("(Build 5)", 1), ("(unknown)", 1)])
+        self.assertEqual(table("processors"), [("AMD Y", 3), ("Intel X", 2), ("(unknown)", 1), ("Zz", 1)])
+        self.assertEqual(table("counts"), [("-1", 1), ("(unknown)", 1), ("x", 1), (" 2", 1), ("2", 1), ("+3", 1),
+                                           ("16", 1)])
 
     def test_browser_and_plain_forms_store_the_same_row(self):
         # What a browser makes of the launcher's address: it percent-encodes what is not ASCII and
