@@ -16,7 +16,7 @@ endif()
 find_package(wxWidgets 3.2 QUIET COMPONENTS base)
 if(wxWidgets_FOUND)
   # The launcher's program needs wxMSW's GUI library too; launcher/ says when it is missing.
-  list(APPEND SG_PARTS report launcher)
+  list(APPEND SG_PARTS address report launcher)
 else()
   message(STATUS "wxWidgets for Windows not found (set SG_WINDOWS_PREFIX): the report is left out")
 endif()

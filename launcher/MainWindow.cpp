@@ -79,6 +79,7 @@ wxString DocumentPath(const char* pattern, const wxString& base)
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_PAINT(MainWindow::OnPaint)
     EVT_CHAR(MainWindow::OnChar)
+    EVT_CLOSE(MainWindow::OnClose)
     EVT_DPI_CHANGED(MainWindow::OnDPIChanged)
     EVT_BUTTON(ID_OVERVIEW, MainWindow::OnCommand)
     EVT_BUTTON(ID_USERS_MANUAL, MainWindow::OnCommand)
@@ -287,8 +288,19 @@ void MainWindow::OnPaint(wxPaintEvent&)
 
 void MainWindow::OnChar(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() != WXK_ESCAPE)
-        return;
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        EndProgram();
+}
+
+void MainWindow::OnClose(wxCloseEvent&)
+{
+    // The toolkit's own handling would wait for a running report to reach its deadlines, and for the
+    // pages it leads to, before the loop it runs in could end.
+    EndProgram();
+}
+
+void MainWindow::EndProgram()
+{
     Destroy();
     std::exit(0);
 }
@@ -354,8 +366,7 @@ void MainWindow::OnCommand(wxCommandEvent& event)
         OpenWithDesktop(Address(id - ID_OVERVIEW, wxString(SiteAddress) + "/MarsCD.html"));
         break;
     case ID_EXIT:
-        Destroy();
-        std::exit(0);
+        EndProgram();
     default:
         break;
     }

@@ -36,6 +36,7 @@ public:
     void OnPaint(wxPaintEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnCommand(wxCommandEvent& event);
     void OnDPIChanged(wxDPIChangedEvent& event);
 
@@ -51,6 +52,10 @@ public:
     BackgroundPicture* m_background;
 
 private:
+    // Escape, Exit and a close request (a window manager's close box, the end of the session) end the
+    // program at once, from wherever they come: also from a report that waits and lets events in.
+    [[noreturn]] void EndProgram();
+
     // What was asked last: the toolkit's own flag can say shown while the window is unmapped.
     bool m_shown;
     // The button that had the keyboard focus when the window was hidden gets it back.

@@ -24,6 +24,10 @@ struct Libpq
     decltype(&PQntuples) ntuples;
     decltype(&PQgetvalue) getvalue;
     decltype(&PQgetlength) getlength;
+    decltype(&PQcmdTuples) cmdTuples;
+    decltype(&PQsendQueryParams) sendQueryParams;
+    decltype(&PQsetSingleRowMode) setSingleRowMode;
+    decltype(&PQgetResult) getResult;
 
     static const Libpq& Get()
     {
@@ -56,6 +60,10 @@ private:
         Resolve(handle, l.ntuples, "PQntuples");
         Resolve(handle, l.getvalue, "PQgetvalue");
         Resolve(handle, l.getlength, "PQgetlength");
+        Resolve(handle, l.cmdTuples, "PQcmdTuples");
+        Resolve(handle, l.sendQueryParams, "PQsendQueryParams");
+        Resolve(handle, l.setSingleRowMode, "PQsetSingleRowMode");
+        Resolve(handle, l.getResult, "PQgetResult");
         return l;
     }
 };
@@ -82,10 +90,22 @@ bool Succeeded(const Result& result)
 PostgresStore::PostgresStore(const std::string& connection)
 {
     m_connection = Libpq::Get().connectdb(connection.c_str());
-    if (!m_connection || Libpq::Get().status(m_connection) != CONNECTION_OK)
-        throw Failure(std::string("PostgreSQL: cannot connect: ")
-                      + (m_connection ? Libpq::Get().errorMessage(m_connection) : "out of memory"));
-    EnsureSchema();
+    // The destructor does not run for a constructor that throws: a failed connection is closed here,
+    // or a kept FastCGI process would hold one of the server's connections per failed request.
+    try
+    {
+        if (!m_connection || Libpq::Get().status(m_connection) != CONNECTION_OK)
+            throw Failure(std::string("PostgreSQL: cannot connect: ")
+                          + (m_connection ? Libpq::Get().errorMessage(m_connection) : "out of memory"));
+        EnsureSchema();
+    }
+    catch (...)
+    {
+        if (m_connection)
+            Libpq::Get().finish(m_connection);
+        m_connection = nullptr;
+        throw;
+    }
 }
 
 PostgresStore::~PostgresStore()
@@ -157,36 +177,53 @@ void PostgresStore::EnsureSchema()
 
 void PostgresStore::Add(const Report& report)
 {
-    // One statement: PostgreSQL runs it as a transaction of its own.
+    // One statement: PostgreSQL runs it as a transaction of its own. It stores only while the schema
+    // is the one this program writes: a kept process may meet a database since upgraded.
     const Result result = Run(m_connection,
                               std::string("INSERT INTO reports (") + Schema::Columns
-                                  + ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+                                  + ") SELECT $1, $2, $3, $4, $5, $6, $7, $8 WHERE (SELECT version FROM schema_version) = "
+                                  + std::to_string(Schema::Version),
                               {report.day.c_str(), report.version.c_str(), report.os.c_str(), report.cpu.c_str(),
                                report.cpuspeed.c_str(), report.ncpu.c_str(), report.glrenderer.c_str(),
                                report.mem.c_str()});
     if (!Succeeded(result))
         throw Failure(std::string("PostgreSQL: storing a report: ") + Libpq::Get().errorMessage(m_connection));
+    if (std::string(Libpq::Get().cmdTuples(result.get())) != "1")
+        throw Failure("PostgreSQL: storing a report: the database's schema version is no longer "
+                      + std::to_string(Schema::Version));
 }
 
-std::vector<Report> PostgresStore::Rows(const std::string& from, const std::string& to)
+void PostgresStore::EachRow(const std::string& from, const std::string& to, const RowVisitor& visit)
 {
-    const Result result = Run(m_connection,
-                              std::string("SELECT ") + Schema::Columns
-                                  + " FROM reports WHERE ($1 = '' OR day >= $1) AND ($2 = '' OR day <= $2) ORDER BY id",
-                              {from.c_str(), to.c_str()});
-    if (!Succeeded(result))
-        throw Failure(std::string("PostgreSQL: reading the reports: ") + Libpq::Get().errorMessage(m_connection));
-    std::vector<Report> rows;
-    const int count = Libpq::Get().ntuples(result.get());
-    rows.reserve(count);
-    for (int row = 0; row < count; ++row)
+    // Row by row from the server (libpq would otherwise hold the whole result); rows left over after
+    // visit stops are read and dropped, which leaves the connection ready for the next request.
+    const Libpq& pq = Libpq::Get();
+    const std::string sql = std::string("SELECT ") + Schema::Columns
+        + " FROM reports WHERE ($1 = '' OR day >= $1) AND ($2 = '' OR day <= $2) ORDER BY id";
+    const char* parameters[] = {from.c_str(), to.c_str()};
+    if (!pq.sendQueryParams(m_connection, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0)
+        || !pq.setSingleRowMode(m_connection))
+        throw Failure(std::string("PostgreSQL: reading the reports: ") + pq.errorMessage(m_connection));
+    bool wanted = true;
+    std::string error;
+    for (;;)
     {
-        const auto value = [&](int column) {
-            return std::string(Libpq::Get().getvalue(result.get(), row, column), Libpq::Get().getlength(result.get(), row, column));
-        };
-        rows.push_back({value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7)});
+        const Result result(pq.getResult(m_connection), pq.clear);
+        if (!result)
+            break;
+        const ExecStatusType status = pq.resultStatus(result.get());
+        if (status == PGRES_SINGLE_TUPLE && wanted)
+        {
+            const auto value = [&](int column) {
+                return std::string(pq.getvalue(result.get(), 0, column), pq.getlength(result.get(), 0, column));
+            };
+            wanted = visit({value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7)});
+        }
+        else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && error.empty())
+            error = pq.errorMessage(m_connection);
     }
-    return rows;
+    if (!error.empty())
+        throw Failure("PostgreSQL: reading the reports: " + error);
 }
 
 ReportTally PostgresStore::Tally(const std::string& from, const std::string& to)

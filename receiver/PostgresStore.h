@@ -16,7 +16,7 @@ public:
 
     bool Current() const override;
     void Add(const Report& report) override;
-    std::vector<Report> Rows(const std::string& from, const std::string& to) override;
+    void EachRow(const std::string& from, const std::string& to, const RowVisitor& visit) override;
     ReportTally Tally(const std::string& from, const std::string& to) override;
 
 private:

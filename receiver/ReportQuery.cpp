@@ -1,75 +1,15 @@
 #include "ReportQuery.h"
 
+#include "ReportAddressFormat.h"
+
 #include <array>
-#include <optional>
+#include <cstdio>
 
 namespace
 {
-// The query's keys, in the order the launcher sends them.
-const std::array<const char*, 7> keys = {"product", "os", "cpu", "cpuspeed", "ncpu", "glrenderer", "mem"};
-const char productName[] = "StarglassMarsDemo-";
-// What the launcher makes of every "&": the separators and any "&" inside a value.
-const std::string_view launcherSeparator = "%26amp;";
-
 std::string Quoted(std::string_view name)
 {
     return "\"" + std::string(name) + "\"";
-}
-
-// A name from outside shown in a message: bounded, and printable ASCII only.
-std::string Shown(std::string_view name)
-{
-    std::string shown;
-    for (char c : name.substr(0, 40))
-        shown += (c >= 0x20 && c < 0x7f) ? c : '?';
-    return shown + (name.size() > 40 ? "..." : "");
-}
-
-int KeyAt(std::string_view piece)
-{
-    for (size_t i = 0; i < keys.size(); ++i)
-    {
-        const std::string_view key = keys[i];
-        if (piece.size() > key.size() && piece.substr(0, key.size()) == key && piece[key.size()] == '=')
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<std::string> PercentDecoded(std::string_view raw, bool plusIsSpace)
-{
-    std::string out;
-    out.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i)
-    {
-        if (raw[i] == '%')
-        {
-            if (i + 2 >= raw.size())
-                return std::nullopt;
-            const int high = HexDigit(raw[i + 1]);
-            const int low = HexDigit(raw[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        }
-        else if (raw[i] == '+' && plusIsSpace)
-            out += ' ';
-        else
-            out += raw[i];
-    }
-    return out;
 }
 
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
@@ -108,28 +48,59 @@ bool ValidUtf8(std::string_view text)
     return true;
 }
 
-bool HasControlCharacter(std::string_view text)
+// The next code point of well-formed UTF-8 at text[i], moving i past it.
+unsigned long NextCodePoint(std::string_view text, size_t& i)
 {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    unsigned long codePoint = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k < length; ++k)
+        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += length;
+    return codePoint;
+}
+
+bool IsControl(unsigned long c)
+{
+    // A tab is kept: renderer and processor names hold them.
+    return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F);
+}
+
+// Characters that show nothing yet change how the text around them reads or compares: bidirectional
+// controls, zero-width characters, line and paragraph separators, and the other format characters.
+bool IsInvisibleFormat(unsigned long c)
+{
+    static const unsigned long ranges[][2] = {
+        {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x180E, 0x180E}, {0x200B, 0x200F},   {0x2028, 0x202E},
+        {0x2060, 0x2064}, {0x2066, 0x206F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F}};
+    for (const auto& range : ranges)
+        if (c >= range[0] && c <= range[1])
             return true;
     return false;
 }
 
-// Markup and SQL syntax, which no line of a computer's summary holds: a report that carries them was made
-// by hand, and is refused rather than stored. The first one found, or an empty view.
-std::string_view MarkupOrSqlSyntax(std::string_view text)
+std::string CodePointName(unsigned long c)
 {
-    static const std::string_view refused[] = {"<", ">", "\"", "'", "`", ";", "\\", "--", "/*", "*/"};
-    size_t first = std::string_view::npos;
-    std::string_view found;
-    for (std::string_view token : refused)
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04lX", c);
+    return name;
+}
+
+// Why a value valid as UTF-8 cannot be stored, or an empty text.
+std::string Unstorable(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();)
     {
-        const size_t at = text.find(token);
-        if (at < first)
-            first = at, found = token;
+        const unsigned long c = NextCodePoint(text, i);
+        if (IsControl(c))
+            return "holds a control character (" + CodePointName(c) + ")";
+        if (IsInvisibleFormat(c))
+            return "holds an invisible formatting character (" + CodePointName(c) + ")";
     }
-    return found;
+    return {};
 }
 
 bool IsVersion(std::string_view version)
@@ -159,74 +130,33 @@ ReportQuery::Result ReportQuery::Parse(std::string_view query)
         result.error = "The address carries no report.";
         return result;
     }
-    const bool launcherForm = query.find(launcherSeparator) != std::string_view::npos;
-    const std::string_view separator = launcherForm ? launcherSeparator : std::string_view("&");
-
-    std::array<std::optional<std::string>, keys.size()> raw;
-    int current = -1;
-    for (size_t start = 0;;)
+    ReportAddressFormat::Fields fields = ReportAddressFormat::Read(query);
+    if (!fields.error.empty())
     {
-        const size_t end = query.find(separator, start);
-        const std::string_view piece = query.substr(start, end == std::string_view::npos ? end : end - start);
-        const int key = KeyAt(piece);
-        if (key >= 0)
-        {
-            if (raw[key])
-            {
-                result.error = "The field " + Quoted(keys[key]) + " appears more than once.";
-                return result;
-            }
-            raw[key] = std::string(piece.substr(std::string_view(keys[key]).size() + 1));
-            current = key;
-        }
-        else if (launcherForm && current >= 0)
-        {
-            // The launcher sends a value's own "&" like a separator; what follows is not a field.
-            *raw[current] += "%26";
-            *raw[current] += piece;
-        }
-        else
-        {
-            result.error = "The field " + Quoted(Shown(piece.substr(0, piece.find('=')))) + " is not part of a report.";
-            return result;
-        }
-        if (end == std::string_view::npos)
-            break;
-        start = end + separator.size();
+        result.error = fields.error;
+        return result;
     }
 
-    std::array<std::string*, keys.size()> values = {
+    std::array<std::string*, ReportAddressFormat::FieldCount> values = {
         &result.report.version, &result.report.os,         &result.report.cpu, &result.report.cpuspeed,
         &result.report.ncpu,    &result.report.glrenderer, &result.report.mem};
-    for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t i = 0; i < values.size(); ++i)
     {
-        const std::string field = Quoted(keys[i]);
-        if (!raw[i])
-        {
-            result.error = "The field " + field + " is missing.";
-            return result;
-        }
-        // The launcher's form carries its spaces as "%20" and a "+" unchanged; a form's plain query
-        // carries spaces as "+".
-        const std::optional<std::string> value = PercentDecoded(*raw[i], !launcherForm);
-        if (!value)
-            result.error = "The field " + field + " has a bad percent-encoding.";
-        else if (value->size() > MaxValueBytes)
+        const std::string field = Quoted(ReportAddressFormat::Keys[i]);
+        const std::string& value = fields.values[i];
+        if (value.size() > MaxValueBytes)
             result.error = "The field " + field + " is longer than " + std::to_string(MaxValueBytes) + " bytes.";
-        else if (!ValidUtf8(*value))
+        else if (!ValidUtf8(value))
             result.error = "The field " + field + " is not valid UTF-8.";
-        else if (HasControlCharacter(*value))
-            result.error = "The field " + field + " holds a control character (a summary line has none).";
-        else if (!MarkupOrSqlSyntax(*value).empty())
-            result.error = "The field " + field + " holds " + std::string(MarkupOrSqlSyntax(*value)) +
-                           ", which is markup or SQL syntax (a summary line has none).";
+        else if (const std::string why = Unstorable(value); !why.empty())
+            result.error = "The field " + field + " " + why + ", which no summary line holds.";
         if (!result.error.empty())
             return result;
-        *values[i] = *value;
+        *values[i] = std::move(fields.values[i]);
     }
 
     const std::string product = result.report.version;
-    const std::string_view name = productName;
+    const std::string_view name = ReportAddressFormat::ProductName;
     if (product.compare(0, name.size(), name) != 0 || !IsVersion(std::string_view(product).substr(name.size())))
     {
         result.error = "The report is not for " + std::string(name) + "VERSION.";

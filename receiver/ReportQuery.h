@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Reads a report from a request's query: the launcher's form, whose separators arrive as "%26amp;"
-// (a "&" inside a value arrives the same way), or the plain "&"-separated form. The product field,
-// all six values, each a bounded length of valid UTF-8, the whole query bounded.
+// Reads a report from a request's query in either form of the report address. Every value is kept
+// byte for byte unless no machine's summary could hold it: invalid UTF-8, control characters
+// (but a tab), invisible formatting characters (bidirectional controls among them), over-long.
 class ReportQuery
 {
 public:

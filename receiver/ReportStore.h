@@ -2,6 +2,7 @@
 
 #include "Report.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,10 @@ public:
     // file was replaced or removed, the server closed the connection).
     virtual bool Current() const = 0;
     virtual void Add(const Report& report) = 0;
-    // The reports whose day lies in [from, to] (an empty bound is open), in the order they arrived.
-    virtual std::vector<Report> Rows(const std::string& from, const std::string& to) = 0;
+    // Each report whose day lies in [from, to] (an empty bound is open), one at a time in the order
+    // they arrived, until visit returns false: any number of reports in little memory.
+    using RowVisitor = std::function<bool(const Report&)>;
+    virtual void EachRow(const std::string& from, const std::string& to, const RowVisitor& visit) = 0;
     // The same reports counted per distinct value of each grouped column, by the database.
     virtual ReportTally Tally(const std::string& from, const std::string& to) = 0;
 

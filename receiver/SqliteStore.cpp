@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -43,8 +44,36 @@ std::string Column(sqlite3_stmt* statement, int index)
 
 SqliteStore::SqliteStore(const std::string& path) : m_path(path)
 {
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        Fail("cannot open " + path);
+    // The destructor does not run for a constructor that throws: the handle is closed here, or a kept
+    // FastCGI process would keep one open file per failed request.
+    try
+    {
+        Open();
+    }
+    catch (...)
+    {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+void SqliteStore::Open()
+{
+    // Even a failed open gives a handle, which the constructor closes.
+    if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        Fail("cannot open " + m_path);
+    // SQLite opens a file it may not write read-only without a word, and the first read would then
+    // create the shared-memory file with the database's read-only mode, which keeps every later writer
+    // out after the database is writable again. Nothing is read or written through such a handle.
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        throw Failure("SQLite: " + m_path + " is read-only for this process; nothing was stored");
+    for (const char* suffix : {"-wal", "-shm"})
+    {
+        const std::string companion = m_path + suffix;
+        if (access(companion.c_str(), F_OK) == 0 && access(companion.c_str(), R_OK | W_OK) != 0)
+            throw Failure("SQLite: " + companion + " is not writable for this process; nothing was stored");
+    }
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     // Each CGI process is the file's only connection for a moment: a checkpoint whenever one closes
     // would write the database and sync it on every report. The log is moved into the database by the
@@ -54,9 +83,12 @@ SqliteStore::SqliteStore(const std::string& path) : m_path(path)
     Execute("PRAGMA journal_mode=WAL");
     // In WAL mode a process that dies loses nothing committed; only a power cut may lose the last reports.
     Execute("PRAGMA synchronous=NORMAL");
+    // A log that starts over after a checkpoint is cut back to this size, so that it stays short even
+    // after a reader held it long.
+    Execute("PRAGMA journal_size_limit=1048576");
     EnsureSchema();
     struct stat file{};
-    if (stat(path.c_str(), &file) == 0)
+    if (stat(m_path.c_str(), &file) == 0)
     {
         m_device = file.st_dev;
         m_inode = file.st_ino;
@@ -136,47 +168,52 @@ void SqliteStore::EnsureSchema()
 int SqliteStore::WalCommitted(void*, sqlite3* db, const char*, int pages)
 {
     // A process that opens the file while no other has it open reads the whole log again to rebuild
-    // its index, and that rebuilt index no longer knows which pages were already checkpointed, so the
-    // log would never start over: each report would cost more than the one before. Emptying the log
-    // (and its file) every few dozen pages keeps that reading short. A checkpoint that finds the log
-    // busy is left to a later commit.
+    // its index. A checkpoint every few dozen pages lets the next writer start the log over, which
+    // keeps that reading short. It is a passive one: it copies what no reader still needs and never
+    // waits, so a reader holding a transaction (a backup, a shell) delays no report; the log then
+    // grows only until that reader ends.
     if (pages >= walPagesBeforeCheckpoint)
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 
 void SqliteStore::Add(const Report& report)
 {
+    // Stored only while the schema is the one this program writes: a kept process may meet a database
+    // another program has since upgraded.
     Statement insert(m_db, std::string("INSERT INTO reports (") + Schema::Columns
-                               + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+                               + ") SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8 WHERE (SELECT version FROM schema_version) = "
+                               + std::to_string(Schema::Version));
     const std::string* values[] = {&report.day,  &report.version,    &report.os, &report.cpu, &report.cpuspeed,
                                    &report.ncpu, &report.glrenderer, &report.mem};
     for (int i = 0; i < 8; ++i)
         sqlite3_bind_text(insert, i + 1, values[i]->data(), static_cast<int>(values[i]->size()), SQLITE_STATIC);
     Execute("BEGIN IMMEDIATE");
-    if (sqlite3_step(insert) != SQLITE_DONE)
+    const int status = sqlite3_step(insert);
+    if (status != SQLITE_DONE || sqlite3_changes(m_db) != 1)
     {
-        const std::string error = sqlite3_errmsg(m_db);
+        const std::string error = status == SQLITE_DONE ? "the database's schema version is no longer "
+                                                              + std::to_string(Schema::Version)
+                                                        : std::string(sqlite3_errmsg(m_db));
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw Failure("SQLite: storing a report: " + error);
     }
     Execute("COMMIT");
 }
 
-std::vector<Report> SqliteStore::Rows(const std::string& from, const std::string& to)
+void SqliteStore::EachRow(const std::string& from, const std::string& to, const RowVisitor& visit)
 {
     Statement select(m_db, std::string("SELECT ") + Schema::Columns
                                + " FROM reports WHERE (?1 = '' OR day >= ?1) AND (?2 = '' OR day <= ?2) ORDER BY id");
     sqlite3_bind_text(select, 1, from.data(), static_cast<int>(from.size()), SQLITE_STATIC);
     sqlite3_bind_text(select, 2, to.data(), static_cast<int>(to.size()), SQLITE_STATIC);
-    std::vector<Report> rows;
     int status;
     while ((status = sqlite3_step(select)) == SQLITE_ROW)
-        rows.push_back({Column(select, 0), Column(select, 1), Column(select, 2), Column(select, 3), Column(select, 4),
-                        Column(select, 5), Column(select, 6), Column(select, 7)});
+        if (!visit({Column(select, 0), Column(select, 1), Column(select, 2), Column(select, 3), Column(select, 4),
+                    Column(select, 5), Column(select, 6), Column(select, 7)}))
+            return;
     if (status != SQLITE_DONE)
         Fail("reading the reports");
-    return rows;
 }
 
 ReportTally SqliteStore::Tally(const std::string& from, const std::string& to)

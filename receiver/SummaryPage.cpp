@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <string_view>
 
 namespace
 {
@@ -18,26 +19,42 @@ std::string Share(size_t count, size_t total)
     return text;
 }
 
+// limit: the entries listed before the rest is gathered into one line.
 std::string Section(const std::string& id, const std::string& title, const std::string& chart,
-                    const std::string& heading, const Summary::Counts& counts, size_t total)
+                    const std::string& heading, const Summary::Counts& counts, size_t total, size_t limit)
 {
     std::string html = "<section id=\"" + id + "\"><h2>" + HtmlEscaped(title) + "</h2>\n" + chart
         + "\n<table><tr><th>" + HtmlEscaped(heading) + "</th><th>Reports</th><th>Share</th></tr>\n";
-    for (const auto& [label, count] : counts)
+    const auto line = [&](const std::string& label, size_t count) {
         html += "<tr><td>" + HtmlEscaped(label) + "</td><td class=\"n\">" + std::to_string(count)
             + "</td><td class=\"n\">" + Share(count, total) + "</td></tr>\n";
+    };
+    for (size_t i = 0; i < counts.size() && i < limit; ++i)
+        line(counts[i].first, counts[i].second);
+    if (counts.size() > limit)
+    {
+        size_t rest = 0;
+        for (size_t i = limit; i < counts.size(); ++i)
+            rest += counts[i].second;
+        line("(" + std::to_string(counts.size() - limit) + " others)", rest);
+    }
     return html + "</table></section>\n";
 }
 
 std::string SharesSection(const std::string& id, const std::string& title, const std::string& heading,
                           const Summary::Counts& counts, size_t total)
 {
-    return Section(id, title, SvgChart::Bars(title, counts, total), heading, counts, total);
+    return Section(id, title, SvgChart::Bars(title, counts, total, SummaryPage::TableEntries), heading, counts, total,
+                   SummaryPage::TableEntries);
 }
 
 std::string CsvField(const std::string& value)
 {
+    // A spreadsheet reads a cell that starts like this as a formula; the usual quote before it
+    // keeps it text.
     std::string field = "\"";
+    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+        field += '\'';
     for (char c : value)
         field += c == '"' ? std::string("\"\"") : std::string(1, c);
     return field + "\"";
@@ -61,8 +78,9 @@ std::string Html(const ReportTally& tally, const DateRange& range, const std::st
                                                         + " to " + HtmlEscaped(range.to.empty() ? "the last" : range.to))
         + ". Download the reports as <a href=\"" + base + ".csv?" + query + "\">CSV</a> or <a href=\"" + base
         + ".json?" + query + "\">JSON</a>.</p>\n";
+    // Every day is listed: a year of reports is a few hundred lines, whatever their number.
     body += Section("days", "Reports per day", SvgChart::Columns("Reports per day", summary.perDay), "Day",
-                    summary.perDay, summary.total);
+                    summary.perDay, summary.total, summary.perDay.size());
     body += SharesSection("versions", "Product versions", "Version", summary.perVersion, summary.total);
     body += SharesSection("systems", "Operating systems", "System", summary.systems, summary.total);
     body += SharesSection("vendors", "Processor vendors", "Vendor", summary.cpuVendors, summary.total);
@@ -73,28 +91,35 @@ std::string Html(const ReportTally& tally, const DateRange& range, const std::st
     return HtmlPage("Experience reports", body);
 }
 
-std::string Csv(const std::vector<Report>& rows)
+std::string CsvHead()
 {
-    std::string csv = std::string(Schema::Columns) + "\r\n";
-    for (const Report& row : rows)
-        csv += CsvField(row.day) + "," + CsvField(row.version) + "," + CsvField(row.os) + "," + CsvField(row.cpu) + ","
-            + CsvField(row.cpuspeed) + "," + CsvField(row.ncpu) + "," + CsvField(row.glrenderer) + ","
-            + CsvField(row.mem) + "\r\n";
-    return csv;
+    return std::string(Schema::Columns) + "\r\n";
 }
 
-std::string Json(const std::vector<Report>& rows, const DateRange& range)
+std::string CsvRow(const Report& row)
 {
-    // Row by row: one document of 100,000 rows would take hundreds of megabytes.
-    const auto dump = [](const nlohmann::json& value) {
-        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    };
-    std::string json = "{\"from\": " + dump(range.from) + ", \"to\": " + dump(range.to) + ", \"reports\": [";
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
-        const Report& row = rows[i];
-        json += (i ? ",\n " : "\n ")
-            + dump({{"day", row.day},
+    return CsvField(row.day) + "," + CsvField(row.version) + "," + CsvField(row.os) + "," + CsvField(row.cpu) + ","
+        + CsvField(row.cpuspeed) + "," + CsvField(row.ncpu) + "," + CsvField(row.glrenderer) + ","
+        + CsvField(row.mem) + "\r\n";
+}
+
+namespace
+{
+std::string JsonText(const nlohmann::json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}
+
+std::string JsonHead(const DateRange& range)
+{
+    return "{\"from\": " + JsonText(range.from) + ", \"to\": " + JsonText(range.to) + ", \"reports\": [";
+}
+
+std::string JsonRow(const Report& row, bool first)
+{
+    return (first ? "\n " : ",\n ")
+        + JsonText({{"day", row.day},
                     {"version", row.version},
                     {"os", row.os},
                     {"cpu", row.cpu},
@@ -102,7 +127,10 @@ std::string Json(const std::vector<Report>& rows, const DateRange& range)
                     {"ncpu", row.ncpu},
                     {"glrenderer", row.glrenderer},
                     {"mem", row.mem}});
-    }
-    return json + "\n]}\n";
+}
+
+std::string JsonTail()
+{
+    return "\n]}\n";
 }
 }

@@ -12,6 +12,13 @@ namespace SummaryPage
 {
 // scriptPath: the summary's own address path, for the range form and the download links.
 std::string Html(const ReportTally& tally, const DateRange& range, const std::string& scriptPath);
-std::string Csv(const std::vector<Report>& rows);
-std::string Json(const std::vector<Report>& rows, const DateRange& range);
+// The exports in pieces, so that rows go out as the database gives them: the head, one piece per
+// row, the tail.
+std::string CsvHead();
+std::string CsvRow(const Report& row);
+std::string JsonHead(const DateRange& range);
+std::string JsonRow(const Report& row, bool first);
+std::string JsonTail();
+// A table of the page shows this many entries, the rest in one line, as its chart does.
+constexpr size_t TableEntries = 12;
 }

@@ -22,6 +22,8 @@
 namespace
 {
 const char htmlType[] = "text/html; charset=utf-8";
+// What an export gathers before it writes.
+constexpr size_t streamPieceBytes = 64 * 1024;
 
 // One request as the web server hands it over: the CGI environment and standard streams, or a FastCGI
 // request's parameters and streams.
@@ -31,8 +33,18 @@ public:
     virtual ~Request() = default;
     virtual std::string Param(const char* name) const = 0;
     // False when the answer could not be written.
-    virtual bool Write(const std::string& data) = 0;
+    bool Write(const std::string& data)
+    {
+        m_started = true;
+        return WriteOut(data);
+    }
+    // Whether part of the answer has gone out (an export is written while it is read).
+    bool Started() const { return m_started; }
     virtual void LogError(const std::string& line) = 0;
+
+private:
+    virtual bool WriteOut(const std::string& data) = 0;
+    bool m_started = false;
 };
 
 class CgiRequest : public Request
@@ -43,7 +55,7 @@ public:
         const char* value = std::getenv(name);
         return value ? value : "";
     }
-    bool Write(const std::string& data) override
+    bool WriteOut(const std::string& data) override
     {
         return std::fwrite(data.data(), 1, data.size(), stdout) == data.size() && std::fflush(stdout) == 0;
     }
@@ -59,7 +71,7 @@ public:
         const char* value = FCGX_GetParam(name, m_request.envp);
         return value ? value : "";
     }
-    bool Write(const std::string& data) override
+    bool WriteOut(const std::string& data) override
     {
         return FCGX_PutStr(data.data(), static_cast<int>(data.size()), m_request.out) == static_cast<int>(data.size());
     }
@@ -156,12 +168,26 @@ bool Summarise(Request& request, StoreHolder& store, const std::string& method, 
         return request.Write(CgiResponse(200, htmlType,
                                          SummaryPage::Html(store.Get().Tally(range.from, range.to), range,
                                                            request.Param("SCRIPT_NAME") + "/summary")));
-    const std::vector<Report> rows = store.Get().Rows(range.from, range.to);
-    if (form == ".csv")
-        return request.Write(CgiResponse(200, "text/csv; charset=utf-8", SummaryPage::Csv(rows),
-                                         "Content-Disposition: attachment; filename=\"reports.csv\"\r\n"));
-    return request.Write(CgiResponse(200, "application/json", SummaryPage::Json(rows, range),
-                                     "Content-Disposition: attachment; filename=\"reports.json\"\r\n"));
+    // The rows go out as they are read, a piece at a time: the memory stays flat at any number of reports.
+    ReportStore& reports = store.Get();
+    const bool csv = form == ".csv";
+    std::string piece = CgiResponse(200, csv ? "text/csv; charset=utf-8" : "application/json",
+                                    csv ? SummaryPage::CsvHead() : SummaryPage::JsonHead(range),
+                                    std::string("Content-Disposition: attachment; filename=\"reports")
+                                        + form + "\"\r\n");
+    bool first = true;
+    bool written = true;
+    reports.EachRow(range.from, range.to, [&](const Report& row) {
+        piece += csv ? SummaryPage::CsvRow(row) : SummaryPage::JsonRow(row, first);
+        first = false;
+        if (piece.size() >= streamPieceBytes)
+        {
+            written = request.Write(piece);
+            piece.clear();
+        }
+        return written;
+    });
+    return written && request.Write(piece + (csv ? "" : SummaryPage::JsonTail()));
 }
 
 bool Route(Request& request, StoreHolder& store)
@@ -191,7 +217,7 @@ bool Answer(Request& request, StoreHolder& store)
             // A connection kept from earlier requests may have been closed by the database server
             // (a restart) or may point at a schema since replaced: once more on a new one. Nothing was
             // written to the answer yet, and a failed write stored nothing.
-            if (!store.Kept())
+            if (!store.Kept() || request.Started())
                 throw;
             request.LogError(std::string("lmw_report.cgi: ") + failure.what() + " (trying a new connection)");
             store.Drop();
@@ -203,6 +229,9 @@ bool Answer(Request& request, StoreHolder& store)
         // The web server's error log gets the database's complaint; the user only hears that it failed.
         request.LogError(std::string("lmw_report.cgi: ") + failure.what());
         store.Drop();
+        // An export cut short: what was sent stays as it is, without its end.
+        if (request.Started())
+            return false;
         const bool summary = request.Param("PATH_INFO").rfind("/summary", 0) == 0;
         request.Write(CgiResponse(500, htmlType,
                                   summary ? ReceiverPages::SummaryUnavailable() : ReceiverPages::Unavailable()));

@@ -1,5 +1,10 @@
 #include "ReportAddress.h"
 
+#include "ReportAddressFormat.h"
+
+#include <array>
+#include <string>
+
 namespace
 {
 wxString SummaryLine(const wxArrayString& summary, size_t index)
@@ -10,22 +15,10 @@ wxString SummaryLine(const wxArrayString& summary, size_t index)
 
 wxString BuildReportAddress(const wxString& siteAddress, const wxArrayString& summary)
 {
-    // The site goes in by concatenation so that a "%" in it is never read as a format.
-    wxString address = siteAddress + "/cgi-bin/lmw_report.cgi" + "?"
-        + wxString::Format("product=StarglassMarsDemo-1.4.3&os=%s&cpu=%s&cpuspeed=%s&ncpu=%s&glrenderer=%s&mem=%s",
-                           SummaryLine(summary, 0), SummaryLine(summary, 1), SummaryLine(summary, 2),
-                           SummaryLine(summary, 3), SummaryLine(summary, 4), SummaryLine(summary, 5));
-    // Spaces first: "%20" holds no "&", and "%26amp;" holds no space, so neither step sees
-    // the other's output.
-    address.Replace(" ", "%20");
-    address.Replace("&", "%26amp;");
-    // Quote and operator characters of a command interpreter, percent-encoded.
-    address.Replace("|", "%7C");
-    address.Replace("<", "%3C");
-    address.Replace(">", "%3E");
-    address.Replace("^", "%5E");
-    address.Replace("\"", "%22");
-    return address;
+    std::array<std::string, ReportAddressFormat::FieldCount - 1> values;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = SummaryLine(summary, i).utf8_string();
+    return wxString::FromUTF8(ReportAddressFormat::Build(siteAddress.utf8_string(), values));
 }
 
 wxString ExperienceReportAddress(const wxString& siteAddress, const SystemReportFunction& systemReport)

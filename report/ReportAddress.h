@@ -6,8 +6,9 @@
 #include <functional>
 
 // The experience-report address: the site, the report script and a query carrying the six
-// summary lines (operating system, processor type, speed, count, renderer, memory), with the
-// characters a command interpreter would act on replaced. A missing line counts as empty.
+// summary lines (operating system, processor type, speed, count, renderer, memory), encoded so that
+// the browser and the server pass every value on whole (ReportAddressFormat). A missing line counts
+// as empty.
 wxString BuildReportAddress(const wxString& siteAddress, const wxArrayString& summary);
 
 // Asks systemReport for the summary and builds the address from it.

@@ -10,7 +10,7 @@ pkgs=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   at-spi2-core python3-pyatspi dbus-x11 dbus
   xserver-xorg-core xserver-xorg-video-dummy
-  hyperfine poppler-utils inxi
+  hyperfine time poppler-utils inxi
   xorriso genisoimage fuseiso
   mmdebstrap dpkg-dev
   openbox xfwm4 wmctrl

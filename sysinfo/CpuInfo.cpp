@@ -14,6 +14,7 @@
 namespace {
 
 const uint32_t kMmxMask = 0x800000;
+const uint32_t kTimeStampCounterMask = 0x10;
 
 const char* Intel486Name(uint32_t model)
 {
@@ -82,9 +83,8 @@ void CpuInfo::Refresh()
 
 void CpuInfo::MeasureSpeed()
 {
-    const int32_t vendor = m_stats.GetVendorCode();
-    const uint32_t family = m_stats.GetFamily();
-    if (!((vendor == 1 && family > 4) || (vendor == 2 && family > 5)))
+    // Every method counts time-stamp counter cycles, whoever made the processor.
+    if (!m_stats.HasFeature(kTimeStampCounterMask))
         return;
 
     ProcessorSource& processor = *m_sources.processor;
@@ -196,8 +196,9 @@ void CpuInfo::ReadCacheDescriptors()
 
 void CpuInfo::NameIntelProcessor()
 {
-    const uint32_t model = m_stats.GetModel();
-    switch (m_stats.GetFamily()) {
+    // The table was written for the four-bit fields alone; later processors carry brand strings.
+    const uint32_t model = (m_stats.GetSignature() >> 4) & 0xF;
+    switch ((m_stats.GetSignature() >> 8) & 0xF) {
     case 4:
         m_stats.SetName(Intel486Name(model));
         break;

@@ -40,8 +40,20 @@ CpuStats::~CpuStats() = default;
 void CpuStats::SetCpuidSupported(bool supported) { m_cpuidSupported = supported; }
 bool CpuStats::IsCpuidSupported() const { return m_cpuidSupported; }
 uint32_t CpuStats::GetSignature() const { return m_leaf1.GetEax(); }
-uint32_t CpuStats::GetFamily() const { return (GetSignature() >> 8) & 0xF; }
-uint32_t CpuStats::GetModel() const { return (GetSignature() >> 4) & 0xF; }
+// Family and model as the makers' manuals and /proc/cpuinfo count them: the extended family field
+// extends family 15, the extended model field every family from 6 on.
+uint32_t CpuStats::GetFamily() const
+{
+    const uint32_t family = (GetSignature() >> 8) & 0xF;
+    return family == 0xF ? family + ((GetSignature() >> 20) & 0xFF) : family;
+}
+
+uint32_t CpuStats::GetModel() const
+{
+    const uint32_t model = (GetSignature() >> 4) & 0xF;
+    return GetFamily() >= 6 ? model + (((GetSignature() >> 16) & 0xF) << 4) : model;
+}
+
 uint32_t CpuStats::GetStepping() const { return GetSignature() & 0xF; }
 std::string CpuStats::GetName() const { return m_name; }
 std::string CpuStats::GetVendor() const { return m_vendor; }

@@ -2,16 +2,16 @@
 """The receiver's costs through lighttpd, side by side in one run:
   - per report: ab with 2,000 requests (1 client, then 32 at once) against the floor, a CGI that only
     answers "ok" under the same server, and against the receiver on SQLite and on PostgreSQL;
-  - the summary page (and its CSV) at 100,000 stored reports on each database.
-    bench.py LMW_REPORT_CGI OK_FLOOR_CGI"""
-import base64
-import http.client
+  - the summary page, its CSV and its JSON at 100,000 and at 1,000,000 stored reports on each database
+    (one in ten with a processor name of its own): time, answer size and the program's peak memory.
+    bench.py LMW_REPORT_CGI OK_FLOOR_CGI [--exports-only]"""
 import os
 import random
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "receiver"))
@@ -32,8 +32,8 @@ def ab(url, concurrency, requests=2000):
     return mean, failed + (int(non2xx.group(1)) if non2xx else 0)
 
 
-def fill(backend, count):
-    rng = random.Random(1)
+def fill(backend, count, seed=1):
+    rng = random.Random(seed)
     systems = ["Microsoft Windows XP Professional Service Pack 2 (Build 2600)", "Windows 98 Second Edition",
                "Debian GNU/Linux 12 (bookworm), Linux 6.1.0", "Microsoft Windows 2000 Professional"]
     cpus = ["Intel(R) Pentium(R) 4 CPU 2.40GHz", "AMD Athlon(tm) XP 2000+", "Intel(R) Core(TM)2 CPU 6600",
@@ -42,8 +42,9 @@ def fill(backend, count):
                  "llvmpipe (LLVM 15.0.6, 256 bits)", "NVIDIA GeForce RTX 3060/PCIe/SSE2"]
     rows = []
     for i in range(count):
+        cpu = rng.choice(cpus) if rng.random() < 0.9 else "Engineering sample %d-%d" % (seed, i)
         rows.append(("2026-%02d-%02d" % (rng.randint(1, 12), rng.randint(1, 28)), rng.choice(["1.4.3", "1.4.2", "1.5"]),
-                     rng.choice(systems), rng.choice(cpus), "%d MHz" % rng.randint(400, 4000),
+                     rng.choice(systems), cpu, "%d MHz" % rng.randint(400, 4000),
                      str(rng.choice([1, 1, 2, 4, 8, 16])), rng.choice(renderers),
                      rng.choice(["128 MB", "257 MB", "512 MB", "1 GB", "2 GB", "8 GB", "16 GB", "32 GB"])))
     if backend.name == "sqlite":
@@ -56,23 +57,50 @@ def fill(backend, count):
                         "COPY reports (" + ",".join(rh.COLUMNS) + ") FROM STDIN"], input=data.encode(), check=True)
 
 
-def timed_get(port, path, runs=5):
-    auth = "Basic " + base64.b64encode((rh.Lighttpd.USER + ":" + rh.Lighttpd.PASSWORD).encode()).decode()
-    times = []
-    for _ in range(runs):
+def export_cost(backend, path):
+    """The program run as the web server runs it for the maker: seconds, bytes written, peak memory (MB).
+    GNU time starts it: a program started straight from this one would count this one's memory as its own."""
+    env = {"PATH": "/usr/bin:/bin", "GATEWAY_INTERFACE": "CGI/1.1", "REQUEST_METHOD": "GET", "QUERY_STRING": "",
+           "SCRIPT_NAME": "/cgi-bin/lmw_report.cgi", "PATH_INFO": path, "REMOTE_USER": "maker"}
+    env.update(backend.environment())
+    with tempfile.NamedTemporaryFile("r") as peak:
         start = time.perf_counter()
-        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=300)
-        connection.request("GET", path, headers={"Authorization": auth})
-        response = connection.getresponse()
-        size = len(response.read())
-        assert response.status == 200, response.status
-        times.append(time.perf_counter() - start)
-        connection.close()
-    return sorted(times)[len(times) // 2], size
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name, PROGRAM], stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, env=env)
+        size = 0
+        while True:
+            chunk = process.stdout.read(1 << 16)
+            if not chunk:
+                break
+            size += len(chunk)
+        assert process.wait() == 0
+        seconds = time.perf_counter() - start
+        return seconds, size, int(peak.read().split()[-1]) / 1024
+
+
+def exports(results):
+    for name in ("sqlite", "postgres"):
+        backend = rh.make_backend(name)
+        try:
+            rh.run_cgi(PROGRAM, backend, QUERY)  # creates the schema
+            stored = 1
+            for size in (100000, 1000000):
+                fill(backend, size - stored, seed=size)
+                stored = size
+                for path in ("/summary", "/summary.csv", "/summary.json"):
+                    seconds, length, peak = export_cost(backend, path)
+                    results.append("%-8s %-13s at %9s reports: %6.2f s  %8.1f MB written  peak memory %6.1f MB"
+                                   % (name, path, format(size, ","), seconds, length / 1e6, peak))
+                    print(results[-1], flush=True)
+        finally:
+            backend.close()
 
 
 def main():
     results = []
+    if "--exports-only" in sys.argv:
+        exports(results)
+        return
     for name in ("sqlite", "postgres"):
         backend = rh.make_backend(name)
         # The floor is always a CGI; the receiver as a CGI and as a FastCGI program under the same server.
@@ -86,19 +114,11 @@ def main():
                     results.append("%-8s c=%-2d  floor %.2f ms  receiver (%s) %.2f ms  ratio %.2f  (failed: %d / %d)"
                                    % (name, concurrency, floor, form, report, report / floor, floor_bad, report_bad))
                     print(results[-1], flush=True)
-            fastcgi.close()
-            backend.reset()
-            rh.run_cgi(PROGRAM, backend, QUERY)  # creates the schema
-            fill(backend, 100000)
-            for path in ("/summary", "/summary.csv"):
-                seconds, size = timed_get(server.port, "/cgi-bin/lmw_report.cgi" + path)
-                results.append("%-8s %s at 100,000 reports: %.3f s (median of 5, %d bytes)"
-                               % (name, path, seconds, size))
-                print(results[-1], flush=True)
         finally:
             fastcgi.close()
             server.close()
             backend.close()
+    exports(results)
     print("\n".join(["", "load average: " + open("/proc/loadavg").read().strip()]))
 
 

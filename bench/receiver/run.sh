@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The receiver through lighttpd: time per report against the floor of the CGI mechanism (a program that
-# only answers "ok"), 1 and 32 clients, on SQLite and PostgreSQL; the summary at 100,000 reports.
-# Aim: at most 1.3 x the floor per report; the summary under 1 s.
+# only answers "ok"), 1 and 32 clients, on SQLite and PostgreSQL; the summary page, CSV and JSON at
+# 100,000 and 1,000,000 reports (time, peak memory).
+# Aim: at most 1.3 x the floor per report; the summary page under 1 MB and the memory of the page and
+# the exports flat between 100,000 and 1,000,000 reports.
 # Usage: bench/receiver/run.sh [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -1,7 +1,10 @@
 #include "ReportQuery.h"
 
+#include "ReportAddressFormat.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,8 +25,7 @@ const std::vector<Accepted> accepted = {
      "glrenderer=llvmpipe%20(LLVM%2015.0.6,%20256%20bits)%26amp;mem=24%20GB",
      {"", "1.4.3", "Debian GNU/Linux 12 (bookworm), Linux 6.1.0", "Oxide Virtual Processor  ", "2095 MHz", "2",
       "llvmpipe (LLVM 15.0.6, 256 bits)", "24 GB"}},
-    // A value's own "&" arrives like a separator; "+" and "%7C" as the launcher leaves them (its "%22",
-    // "%3C" and "%3E" decode to markup, which is refused below).
+    // A value's own "&" arrives like a separator; "+" and "%7C" as the launcher leaves them.
     {"AmpersandPlusAndOperatorsInValues",
      "product=StarglassMarsDemo-1.4.3%26amp;os=A%20%26amp;%20B%26amp;cpu=C++%26amp;cpuspeed=1%7C2%26amp;"
      "ncpu=%7Cx%7C%26amp;glrenderer=R%26amp;D%20%26amp;%26amp;mem=%281%29",
@@ -31,6 +33,16 @@ const std::vector<Accepted> accepted = {
     {"PlainFormAnyOrderPlusIsSpace",
      "mem=1+GB&glrenderer=&ncpu=1&cpuspeed=Unknown&cpu=%2B%26&os=Win%C3%A9&product=StarglassMarsDemo-2.0",
      {"", "2.0", "Win\xC3\xA9", "+&", "Unknown", "1", "", "1 GB"}},
+    // Launchers before the "%" and "#" encoding sent a lone "%" as it was.
+    {"OldLauncherLonePercent",
+     "product=StarglassMarsDemo-1.4.3%26amp;os=100%%26amp;cpu=%4%26amp;cpuspeed=%ZZ%26amp;ncpu=1%26amp;"
+     "glrenderer=50%25%26amp;mem=%",
+     {"", "1.4.3", "100%", "%4", "%ZZ", "1", "50%", "%"}},
+    // Markup and SQL text is stored as it is: the stores bind it and the pages escape it.
+    {"MarkupSqlAndATab",
+     "product=StarglassMarsDemo-1.4.3&os=%3Cscript%3E&cpu=O'Brien%22q%22&cpuspeed=1%3B+DROP+--+x&"
+     "ncpu=a%60b%5C%2F*&glrenderer=SVGA3D%3B+build%3A+RELEASE%3B++LLVM%3B&mem=a%09b",
+     {"", "1.4.3", "<script>", "O'Brien\"q\"", "1; DROP -- x", "a`b\\/*", "SVGA3D; build: RELEASE;  LLVM;", "a\tb"}},
     {"EmptyValuesArePresent", "product=StarglassMarsDemo-1%26amp;os=%26amp;cpu=%26amp;cpuspeed=%26amp;ncpu=%26amp;"
                               "glrenderer=%26amp;mem=",
      {"", "1", "", "", "", "", "", ""}},
@@ -86,29 +98,57 @@ TEST(ReportQuery, RefusesWithTheReason)
         {Plain("%ED%A0%80"), "The field \"os\" is not valid UTF-8."},
         {Plain("%F4%90%80%80"), "The field \"os\" is not valid UTF-8."},
         {Plain("%E2%82"), "The field \"os\" is not valid UTF-8."},
-        {Plain("a%0Ab"), "The field \"os\" holds a control character (a summary line has none)."},
-        {Plain("a%00b"), "The field \"os\" holds a control character (a summary line has none)."},
+        {Plain("a%0Ab"), "The field \"os\" holds a control character (U+000A), which no summary line holds."},
+        {Plain("a%00b"), "The field \"os\" holds a control character (U+0000), which no summary line holds."},
+        {Plain("a%7F"), "The field \"os\" holds a control character (U+007F), which no summary line holds."},
+        {Plain("a%C2%9Bb"), "The field \"os\" holds a control character (U+009B), which no summary line holds."},
+        {Plain("RLO%E2%80%AEevil"),
+         "The field \"os\" holds an invisible formatting character (U+202E), which no summary line holds."},
+        {Plain("a%E2%81%A6b"),
+         "The field \"os\" holds an invisible formatting character (U+2066), which no summary line holds."},
+        {Plain("zero%E2%80%8Bwidth"),
+         "The field \"os\" holds an invisible formatting character (U+200B), which no summary line holds."},
+        {Plain("%EF%BB%BFbom"),
+         "The field \"os\" holds an invisible formatting character (U+FEFF), which no summary line holds."},
+        {Plain("tag%F3%A0%80%81"),
+         "The field \"os\" holds an invisible formatting character (U+E0001), which no summary line holds."},
         {Plain("o", "OtherDemo-1.0"), "The report is not for StarglassMarsDemo-VERSION."},
         {Plain("o", "StarglassMarsDemo-"), "The report is not for StarglassMarsDemo-VERSION."},
         {Plain("o", "StarglassMarsDemo-1..2"), "The report is not for StarglassMarsDemo-VERSION."},
-        {Plain("o", "StarglassMarsDemo-1.4.3'--"),
-         "The field \"product\" holds ', which is markup or SQL syntax (a summary line has none)."},
-        // Markup and SQL syntax: the first one in the value is named.
-        {Plain("x%3Cscript%3E"), "The field \"os\" holds <, which is markup or SQL syntax (a summary line has none)."},
-        {Plain("a%3Eb"), "The field \"os\" holds >, which is markup or SQL syntax (a summary line has none)."},
-        {Plain("O'Brien"), "The field \"os\" holds ', which is markup or SQL syntax (a summary line has none)."},
-        {Plain("%22q%22"), "The field \"os\" holds \", which is markup or SQL syntax (a summary line has none)."},
-        {Plain("a%60b"), "The field \"os\" holds `, which is markup or SQL syntax (a summary line has none)."},
-        {Plain("1%3B DROP"), "The field \"os\" holds ;, which is markup or SQL syntax (a summary line has none)."},
-        {Plain("a%5Cb"), "The field \"os\" holds \\, which is markup or SQL syntax (a summary line has none)."},
-        {Plain("x -- y"), "The field \"os\" holds --, which is markup or SQL syntax (a summary line has none)."},
-        {Plain("x /* y"), "The field \"os\" holds /*, which is markup or SQL syntax (a summary line has none)."},
-        {Plain("x */ y"), "The field \"os\" holds */, which is markup or SQL syntax (a summary line has none)."},
+        {Plain("o", "StarglassMarsDemo-1.4.3'--"), "The report is not for StarglassMarsDemo-VERSION."},
+        // A parameter appended to the launcher's address (a link tracker's) is a field of its own.
+        {launcher + "%26amp;fbclid=IwAR0abc", "The field \"fbclid\" is not part of a report."},
+        {launcher + "%26amp;utm_source=x%26amp;y", "The field \"utm_source\" is not part of a report."},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.query.substr(0, 120));
         EXPECT_EQ(ReportQuery::Parse(c.query).error, c.error);
+    }
+}
+
+// Real machines' summary lines, written into the address by the launcher's own code and read back.
+TEST(ReportQuery, ReadsBackEveryValueTheLauncherWrites)
+{
+    const std::array<std::string, 6> values[] = {
+        {"Linux 6.1 \xC3\xA9t\xC3\xA9 (Debian\xE2\x80\x94" "bookworm)", "AMD Athlon(tm) 64 X2 Dual Core Processor 4200+",
+         "2095 MHz", "2", "SVGA3D; build: RELEASE;  LLVM;", "8 GB"},
+        {"Windows 10", "Intel(R) Core(TM) i5\tCPU", "100%", "#2", "GPU #2 of 2", "Radeon 100% edition"},
+        {"O'Brien; x\\y -- z", "=SUM(A1)", "+1", "-1", "Radeon %41%42 edition", "@x"},
+        {"R&D", "a & b", "&", "&amp;", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2",
+         "virgl (Mesa Intel(R) UHD Graphics 620 (KBL GT2))"},
+        {"%26amp;mem=1", "x=y&z=w", "<b>\"q\"</b>", "a|b^c", "\xE6\x97\xA5\xE6\x9C\xAC\xD0\xAF", ""},
+    };
+    for (const auto& v : values)
+    {
+        const std::string address = ReportAddressFormat::Build("http://www.example.com", v);
+        SCOPED_TRACE(address);
+        const ReportQuery::Result result = ReportQuery::Parse(address.substr(address.find('?') + 1));
+        ASSERT_EQ(result.error, "");
+        EXPECT_EQ(result.report.version, "1.4.3");
+        const std::array<std::string, 6> read = {result.report.os,   result.report.cpu,        result.report.cpuspeed,
+                                                 result.report.ncpu, result.report.glrenderer, result.report.mem};
+        EXPECT_EQ(read, v);
     }
 }
 }

@@ -2,10 +2,12 @@
 """The receiver run as a CGI on a real database (SQLite file or private PostgreSQL cluster): what it
 refuses and stores, what its pages show, the maker's summary, its schema, and writers killed mid-way.
     cgi_test.py LMW_REPORT_CGI sqlite|postgres"""
+import concurrent.futures
 import json
 import os
 import random
 import signal
+import sqlite3
 import subprocess
 import sys
 import time
@@ -24,12 +26,25 @@ GOOD = {"product": "StarglassMarsDemo-1.4.3", "os": "Debian GNU/Linux 12 (bookwo
 KEYS = list(GOOD)
 
 
+def launcher_value(value):
+    """A value as the launcher writes it: a space, "&" and the command interpreter's operators, and what
+    a browser or server would cut or change, each byte of the UTF-8 form on its own."""
+    out = ""
+    for byte in value.encode():
+        c = chr(byte)
+        if c == " ":
+            out += "%20"
+        elif c == "&":
+            out += "%26amp;"
+        elif c in '|<>^"%#=' or byte < 0x20 or byte >= 0x7F:
+            out += "%%%02X" % byte
+        else:
+            out += c
+    return out
+
+
 def launcher_form(values):
-    """The address's query as the launcher makes it: spaces, then every "&", then the operators."""
-    query = "&".join(k + "=" + values[k] for k in KEYS).replace(" ", "%20").replace("&", "%26amp;")
-    for c in '|<>^"':
-        query = query.replace(c, "%%%02X" % ord(c))
-    return query
+    return "%26amp;".join(k + "=" + (values[k] if k == "product" else launcher_value(values[k])) for k in KEYS)
 
 
 def plain_form(pairs):
@@ -77,29 +92,30 @@ class Receiver(unittest.TestCase):
             ("120 KiB query", launcher_form(GOOD) + "x" * (120 << 10), {}, "The report is longer than 8192 bytes."),
             ("invalid UTF-8", launcher_form(GOOD).replace("8%20GB", "8%FF%20GB"), {},
              'The field "mem" is not valid UTF-8.'),
-            ("bad percent-encoding", launcher_form(GOOD).replace("2400", "%2G400"), {},
+            ("bad percent-encoding", plain_form(good).replace("2400", "%2G400"), {},
              'The field "cpuspeed" has a bad percent-encoding.'),
             ("different product", launcher_form(dict(GOOD, product="OtherDemo-1.0")), {},
              "The report is not for StarglassMarsDemo-VERSION."),
             ("SQL in the product", plain_form([("product", "StarglassMarsDemo-1'; DROP TABLE reports; --")]
                                               + good[1:]), {},
-             'The field "product" holds \', which is markup or SQL syntax (a summary line has none).'),
+             "The report is not for StarglassMarsDemo-VERSION."),
             ("unknown field", plain_form(good + [("id", "1")]), {}, 'The field "id" is not part of a report.'),
+            ("parameter appended to the launcher's address", launcher_form(GOOD) + "%26amp;fbclid=IwAR0x", {},
+             'The field "fbclid" is not part of a report.'),
+            ("line end", launcher_form(dict(GOOD, os="a\nb")), {},
+             'The field "os" holds a control character (U+000A), which no summary line holds.'),
+            ("C1 control", launcher_form(dict(GOOD, cpu="a\x9bb")), {},
+             'The field "cpu" holds a control character (U+009B), which no summary line holds.'),
+            ("bidirectional override", launcher_form(dict(GOOD, glrenderer="RLO\u202eevil")), {},
+             'The field "glrenderer" holds an invisible formatting character (U+202E), which no summary line holds.'),
+            ("zero-width space", launcher_form(dict(GOOD, mem="8\u200bGB")), {},
+             'The field "mem" holds an invisible formatting character (U+200B), which no summary line holds.'),
             ("POST with a body", "", {"method": "POST", "body": launcher_form(GOOD).encode()},
              "A report is sent in the address with GET; this request used POST."),
             ("GET with a body", launcher_form(GOOD), {"body": b"x=1"},
              "A report is sent in the address; this request carried a body."),
             ("empty", "", {}, "The address carries no report."),
         ]
-        # SQL quotes and comment markers, HTML and script, in every field of the six.
-        hostile = [("SQL quotes", "O'Brien'); DROP TABLE reports", "'"), ("SQL comment", "x -- y", "--"),
-                   ("SQL block comment", "x /* y */", "/*"), ("double quotes", '"quoted"', '"'),
-                   ("script", "<script>alert(1)</script>", "<"), ("markup", "</td><svg onload=alert(3)>", "<")]
-        for key in KEYS[1:]:
-            for name, text, token in hostile:
-                cases.append(("%s in %s" % (name, key), launcher_form(dict(GOOD, **{key: text})), {},
-                              'The field "%s" holds %s, which is markup or SQL syntax (a summary line has none).'
-                              % (key, token)))
         for name, query, options, reason in cases:
             with self.subTest(name):
                 status, headers, body, _ = self.cgi(query, **options)
@@ -110,6 +126,18 @@ class Receiver(unittest.TestCase):
                               body)
                 self.assertIn("Nothing was stored.", body)
         self.assertEqual(self.backend.rows(), before)
+
+    def test_sql_and_markup_are_stored_verbatim(self):
+        # Bound parameters store them and every page escapes them (below): nothing to refuse.
+        hostile = ["O'Brien'); DROP TABLE reports", "x -- y", "x /* y */", '"quoted"', "<script>alert(1)</script>",
+                   "</td><svg onload=alert(3)>", "a\\b; `id`"]
+        for text in hostile:
+            with self.subTest(text):
+                values = dict(GOOD, **{key: text for key in KEYS[1:]})
+                status, _, _, _ = self.cgi(launcher_form(values))
+                self.assertEqual(status, 200)
+                self.assertEqual(self.backend.rows()[-1][2:], [text] * 6)
+        self.assertEqual(len(self.backend.rows()), len(hostile))
 
     def test_characters_that_pages_escape_are_stored_verbatim_and_shown_escaped_everywhere(self):
         shown = ["Linux & more &amp (x86-64)", "AT&T Unix|Ünïcødé 火星", "Intel(R) Core(TM) i7 & co",
@@ -140,6 +168,28 @@ class Receiver(unittest.TestCase):
         self.assertEqual((status, headers["Content-Type"]), (200, "application/json"))
         self.assertEqual(json.loads(text), {"from": "", "to": "", "reports": [dict(zip(rh.COLUMNS,
                                                                                        stored(values, day)))]})
+
+    def test_exports_keep_formulas_text_and_the_page_gathers_the_rest_of_each_table(self):
+        maker = {"REMOTE_USER": "maker"}
+        formulas = dict(GOOD, os="=HYPERLINK(\"http://x\")", cpu="+1", cpuspeed="-1 MHz", ncpu="@1",
+                        glrenderer="\tx", mem="8=8 GB")
+        self.assertEqual(self.cgi(launcher_form(formulas))[0], 200)
+        day = self.backend.rows()[0][0]
+        status, _, text, _ = self.cgi(path_info="/summary.csv", extra=maker)
+        self.assertEqual(status, 200)
+        self.assertEqual(text.split("\r\n")[1], '"%s","1.4.3","\'=HYPERLINK(""http://x"")","\'+1","\'-1 MHz","\'@1",'
+                                                 '"\'\tx","8=8 GB"' % day)
+        # The JSON keeps the values as they are.
+        status, _, text, _ = self.cgi(path_info="/summary.json", extra=maker)
+        self.assertEqual(json.loads(text)["reports"][0]["os"], formulas["os"])
+
+        for number in range(20):
+            self.assertEqual(self.cgi(launcher_form(dict(GOOD, cpu="Processor %02d" % number)))[0], 200)
+        status, _, page, _ = self.cgi(path_info="/summary", extra=maker)
+        part = page[page.index('<section id="processors">'):]
+        part = part[:part.index("</section>")]
+        self.assertEqual(part.count("<tr><td>"), 13)
+        self.assertIn("<tr><td>(9 others)</td><td class=\"n\">9</td>", part)
 
     def test_browser_and_plain_forms_store_the_same_row(self):
         # What a browser makes of the launcher's address: it percent-encodes what is not ASCII and
@@ -200,6 +250,61 @@ class Receiver(unittest.TestCase):
         self.assertIn("The report could not be stored just now.", page)
         self.assertIn("the database has schema version 2, newer than this receiver's 1", log)
         self.assertEqual(len(self.backend.rows()), 1)
+
+    @unittest.skipUnless(BACKEND == "sqlite", "an SQLite file's modes")
+    def test_a_read_only_moment_stores_nothing_and_the_next_report_is_stored(self):
+        path = self.backend.path
+        self.assertEqual(self.cgi(launcher_form(GOOD), user="nobody")[0], 200)
+        # The last connection to close empties the log and removes its files.
+        reader = sqlite3.connect(path)
+        reader.execute("SELECT count(*) FROM reports").fetchall()
+        reader.close()
+        self.assertFalse(os.path.exists(path + "-shm"))
+        os.chmod(path, 0o444)
+        status, _, page, log = self.cgi(launcher_form(dict(GOOD, cpu="read-only")), user="nobody")
+        self.assertEqual(status, 500)
+        self.assertIn("The report could not be stored just now.", page)
+        self.assertIn(path + " is read-only for this process; nothing was stored", log)
+        self.assertFalse(os.path.exists(path + "-shm"))
+        os.chmod(path, 0o644)
+        self.assertEqual(self.cgi(launcher_form(dict(GOOD, cpu="writable")), user="nobody")[0], 200)
+        # A shared-memory file left read-only (by a receiver before this one) is named, not written through.
+        os.chmod(path + "-shm", 0o444)
+        status, _, _, log = self.cgi(launcher_form(dict(GOOD, cpu="shm read-only")), user="nobody")
+        self.assertEqual(status, 500)
+        self.assertIn(path + "-shm is not writable for this process; nothing was stored", log)
+        os.chmod(path + "-shm", 0o644)
+        self.assertEqual(self.cgi(launcher_form(dict(GOOD, cpu="again")), user="nobody")[0], 200)
+        self.assertEqual([r[3] for r in self.backend.rows()], [GOOD["cpu"], "writable", "again"])
+
+    @unittest.skipUnless(BACKEND == "sqlite", "SQLite's log")
+    def test_a_reader_holding_a_transaction_delays_no_report_and_the_log_stays_short(self):
+        self.assertEqual(self.cgi(launcher_form(GOOD))[0], 200)
+        reader = sqlite3.connect(self.backend.path, isolation_level=None)
+        reader.execute("BEGIN")
+        reader.execute("SELECT count(*) FROM reports").fetchall()
+
+        def send(number):
+            started = time.monotonic()
+            status = self.cgi(launcher_form(dict(GOOD, cpu="held %d" % number)))[0]
+            return status, time.monotonic() - started
+
+        # Four at once, as a busy server runs them; the log passes its checkpoint length meanwhile.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            answers = list(pool.map(send, range(40)))
+        reader.execute("COMMIT")
+        reader.close()
+        # A wait for the reader lasted the whole busy timeout (30 s); a report takes milliseconds.
+        self.assertEqual([status for status, _ in answers], [200] * 40)
+        self.assertLess(max(seconds for _, seconds in answers), 10, answers)
+        self.assertEqual(len(self.backend.rows()), 41)
+        # Once the reader is gone the checkpoints let the log start over: it never holds much more
+        # than a checkpoint's length.
+        for number in range(60):
+            self.assertEqual(self.cgi(launcher_form(dict(GOOD, cpu="steady %d" % number)))[0], 200)
+        with sqlite3.connect(self.backend.path) as db:
+            _, log_frames, _ = db.execute("PRAGMA wal_checkpoint(PASSIVE)").fetchone()
+        self.assertLess(log_frames, 100)
 
     def test_first_reports_arriving_together_create_the_schema_once(self):
         env = dict(os.environ, REQUEST_METHOD="GET", **self.backend.environment())

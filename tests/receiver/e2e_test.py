@@ -107,6 +107,28 @@ class ThroughTheWebServer(WebServer):
             self.assertEqual(status, 401)
         self.assertNotIn(cpu_type, rh.browser_dom(self.server.url(SCRIPT + "/summary")))
 
+    def test_real_machines_strings_arrive_whole(self):
+        # Renderer, processor and system names seen on real machines, each made sgsysinfo's renderer
+        # (Mesa's force_gl_renderer) so that the launcher's own code writes it into the address.
+        strings = ["SVGA3D; build: RELEASE;  LLVM;", "GPU #2 of 2", "Radeon 100% edition", "Radeon %41%42 edition",
+                   "AMD Athlon(tm) 64 X2 Dual Core Processor 4200+", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2",
+                   "virgl (Mesa Intel(R) UHD Graphics 620 (KBL GT2))", "O'Brien's card; C:\\GPU -- x",
+                   "Intel(R) Core(TM)\ti7-8550U CPU @ 1.80GHz", "Windows 10 Famille (Fran\u00e7ais) \u706b\u661f",
+                   "R&D=1 & \"co\" <b>|^", "=HYPERLINK(\"x\")", "+1", "AT&amp;T %26amp;mem=1"]
+        for text in strings:
+            with self.subTest(text):
+                environment = dict(os.environ, force_gl_renderer=text)
+                address = subprocess.run([SGSYSINFO, "--report-address"], capture_output=True, timeout=300,
+                                         env=environment)
+                self.assertEqual(address.returncode, 0, address.stderr)
+                address = address.stdout.decode().split("\n")[0]
+                self.assertIn("%26amp;glrenderer=", address)
+                url = self.server.url() + address[address.index(SCRIPT) + len(SCRIPT):]
+                dom = rh.browser_dom(url)
+                self.assertIn("<h1>Thank you</h1>", dom, self.server.error_log()[-2000:])
+                self.assertEqual(self.backend.rows()[-1][6], text)
+        self.assertEqual([r[6] for r in self.backend.rows()], strings)
+
     def test_bad_requests_through_the_server_store_nothing(self):
         good = ("product=StarglassMarsDemo-1.4.3%26amp;os=o%26amp;cpu=c%26amp;cpuspeed=s%26amp;ncpu=1%26amp;"
                 "glrenderer=g%26amp;mem=m")
@@ -125,6 +147,8 @@ class ThroughTheWebServer(WebServer):
             self.assertEqual(status, 400, query)
             self.assertIn(reason, text)
         self.assertEqual(self.backend.rows(), before)
+        # An address that only begins with the program's name is not the program's.
+        self.assertEqual(self.get("/cgi-bin/lmw_report.cgiX/summary")[0], 404)
 
     def test_a_database_replaced_under_the_running_receiver_gets_the_next_report(self):
         # Kept FastCGI processes hold a connection to the old file or tables; nothing may go there.
@@ -139,6 +163,30 @@ class ThroughTheWebServer(WebServer):
         self.assertEqual([r[3] for r in self.backend.rows()], ["after"] * 4)
         self.assertEqual(self.get(SCRIPT + "/summary.csv", user=self.maker())[1].count("after"), 4)
         self.assertEqual(self.get(SCRIPT + "/summary.csv")[0], 401)
+
+
+@unittest.skipUnless(FASTCGI, "a process kept between requests")
+class KeptProcess(WebServer):
+    """What a FastCGI process kept between requests must not carry from one to the next."""
+    def report(self, cpu):
+        return self.get(SCRIPT, "product=StarglassMarsDemo-1.4.3%26amp;os=o%26amp;cpu=" + cpu
+                        + "%26amp;cpuspeed=s%26amp;ncpu=1%26amp;glrenderer=g%26amp;mem=m")[0]
+
+    def test_failed_opens_leave_no_descriptor_and_a_newer_schema_is_refused(self):
+        for _ in range(4):  # each of the server's processes holds its connection
+            self.assertEqual(self.report("before"), 200)
+        held = self.server.program_descriptors()
+        self.assertGreater(held, 0)
+        # Another program upgrades the database: kept connections must not write into it, and every
+        # open that fails on it must close what it opened.
+        self.backend.set_schema_version(2)
+        for _ in range(100):
+            self.assertEqual(self.report("newer"), 500)
+        self.assertLessEqual(self.server.program_descriptors(), held)
+        self.assertIn("newer than this receiver's 1", self.server.error_log())
+        self.backend.set_schema_version(1)
+        self.assertEqual(self.report("after"), 200)
+        self.assertEqual([r[3] for r in self.backend.rows()], ["before"] * 4 + ["after"])
 
 
 class UnderLoad(WebServer):

@@ -179,9 +179,10 @@ def make_backend(name):
     return SqliteBackend() if name == "sqlite" else PostgresBackend()
 
 
-def run_cgi(program, backend, query="", method="GET", path_info=None, body=b"", extra=None):
+def run_cgi(program, backend, query="", method="GET", path_info=None, body=b"", extra=None, user=None):
     """Runs the CGI as a web server would (RFC 3875): its request in the environment, a body on its
-    standard input. Returns (status, headers, body, stderr)."""
+    standard input; as user when given (file modes bind only other users than root). Returns (status,
+    headers, body, stderr)."""
     env = {"PATH": "/usr/bin:/bin", "GATEWAY_INTERFACE": "CGI/1.1", "REQUEST_METHOD": method,
            "QUERY_STRING": query, "SCRIPT_NAME": "/cgi-bin/lmw_report.cgi", "SERVER_PROTOCOL": "HTTP/1.1"}
     if path_info is not None:
@@ -191,7 +192,11 @@ def run_cgi(program, backend, query="", method="GET", path_info=None, body=b"", 
         env["CONTENT_TYPE"] = "application/x-www-form-urlencoded"
     env.update(backend.environment())
     env.update(extra or {})
-    result = subprocess.run([program], input=body, capture_output=True, env=env, timeout=120)
+    command = [program]
+    if user:
+        command = ["setpriv", "--reuid", user, "--regid", str(pwd.getpwnam(user).pw_gid), "--clear-groups",
+                   "--"] + command
+    result = subprocess.run(command, input=body, capture_output=True, env=env, timeout=120)
     head, _, content = result.stdout.partition(b"\r\n\r\n")
     headers = dict(line.split(": ", 1) for line in head.decode().split("\r\n") if ": " in line)
     status = int(headers.get("Status", "0").split()[0])
@@ -250,6 +255,18 @@ class Lighttpd:
                 time.sleep(0.05)
         return False
 
+    def program_descriptors(self):
+        """The open descriptors of the receiver's kept FastCGI processes, in all."""
+        program = os.path.join(self.folder, "htdocs", "cgi-bin", "lmw_report.cgi")
+        count = 0
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                if os.readlink("/proc/%s/exe" % pid) == program:
+                    count += len(os.listdir("/proc/%s/fd" % pid))
+            except OSError:
+                pass
+        return count
+
     def url(self, path="/cgi-bin/lmw_report.cgi"):
         return "http://127.0.0.1:%d%s" % (self.port, path)
 
@@ -281,6 +298,12 @@ server.port = %(port)d
 server.errorlog = "%(folder)s/error.log"
 server.max-worker = 0
 server.max-request-field-size = 16384
+# lighttpd refuses an encoded control character anywhere in an address by default; the receiver takes a
+# tab in a value (processor names hold them) and refuses the other controls itself.
+server.http-parseopts = ("header-strict" => "enable", "host-strict" => "enable", "host-normalize" => "enable",
+                         "url-normalize-unreserved" => "enable", "url-normalize-required" => "enable",
+                         "url-ctrls-reject" => "disable", "url-path-2f-decode" => "enable",
+                         "url-path-dotseg-remove" => "enable")
 mimetype.assign = (".html" => "text/html")
 setenv.add-environment = ( %(environment)s )
 $HTTP["url"] =~ "^/cgi-bin/" { cgi.assign = ( ".cgi" => "" ) }
@@ -291,14 +314,17 @@ $HTTP["url"] =~ "^/cgi-bin/lmw_report\\.cgi/summary" {
 }
 """
 # The receiver kept running by lighttpd, two processes, the rest of the path after its name as PATH_INFO.
+# Only the program's own address: fastcgi.server alone takes every address it begins.
 FASTCGI_CONFIG = """
-fastcgi.server = ( "/cgi-bin/lmw_report.cgi" => ( (
-  "socket" => "%(folder)s/lmw_report.socket",
-  "bin-path" => "%(root)s/cgi-bin/lmw_report.cgi",
-  "bin-environment" => ( %(environment)s ),
-  "max-procs" => 2,
-  "check-local" => "disable"
-) ) )
+$HTTP["url"] =~ "^/cgi-bin/lmw_report\\.cgi(/|$)" {
+  fastcgi.server = ( "/cgi-bin/lmw_report.cgi" => ( (
+    "socket" => "%(folder)s/lmw_report.socket",
+    "bin-path" => "%(root)s/cgi-bin/lmw_report.cgi",
+    "bin-environment" => ( %(environment)s ),
+    "max-procs" => 2,
+    "check-local" => "disable"
+  ) ) )
+}
 """
 
 

@@ -47,7 +47,7 @@ TEST(ExperienceReport, OpenerGetsTheAddressAsOneArgumentAndNoShellRunsTheValues)
     EXPECT_FALSE(Exists(backquote));
     EXPECT_EQ(opener.Records(),
               "[http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
-              "%26amp;os=Debian%2012,%20Linux%206.1%26amp;cpu=Xeon%20100%%26amp;cpuspeed=2400%20MHz"
+              "%26amp;os=Debian%2012,%20Linux%206.1%26amp;cpu=Xeon%20100%25%26amp;cpuspeed=2400%20MHz"
               "%26amp;ncpu=2%26amp;glrenderer=R%26amp;D%20$(touch${IFS}" + dollar + ")`touch${IFS}" + backquote
               + "`;touch${IFS}" + dollar + "%7C%22x%22%26amp;mem=8%20GB]\n");
 }

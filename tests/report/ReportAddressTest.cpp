@@ -33,9 +33,15 @@ TEST(ReportAddress, ValuesAreInsertedAndEncodedInOrder)
         {{"a & b", "", "", "", "", ""},
          "http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
          "%26amp;os=a%20%26amp;%20b%26amp;cpu=%26amp;cpuspeed=%26amp;ncpu=%26amp;glrenderer=%26amp;mem="},
+        // What a browser or server would cut ("#"), decode ("%"), drop or re-encode, and a "=" that
+        // would start a field after a value's "&"; a "+" stays.
         {{"100%", "#1", "C++", "%20", "%s%d", "%26"},
          "http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
-         "%26amp;os=100%%26amp;cpu=#1%26amp;cpuspeed=C++%26amp;ncpu=%20%26amp;glrenderer=%s%d%26amp;mem=%26"},
+         "%26amp;os=100%25%26amp;cpu=%231%26amp;cpuspeed=C++%26amp;ncpu=%2520%26amp;glrenderer=%25s%25d%26amp;mem=%2526"},
+        {{"a\tb", "x=y", "Intel\xC2\xAE Core\xE2\x84\xA2", "\x7F", "line\r\nend", "R&D=1"},
+         "http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
+         "%26amp;os=a%09b%26amp;cpu=x%3Dy%26amp;cpuspeed=Intel%C2%AE%20Core%E2%84%A2%26amp;ncpu=%7F"
+         "%26amp;glrenderer=line%0D%0Aend%26amp;mem=R%26amp;D%3D1"},
         {{"a|b", "<c>", "d^e", "\"q\"", "|<>^\"", "x"},
          "http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3"
          "%26amp;os=a%7Cb%26amp;cpu=%3Cc%3E%26amp;cpuspeed=d%5Ee%26amp;ncpu=%22q%22"

@@ -179,6 +179,23 @@ TEST_F(SystemReportTest, OperatingSystemProcessorMemoryAndSocketSectionsByteForB
     EXPECT_EQ(report.windows, 0);
 }
 
+// A processor of today: the extended family and model fields count, as in its maker's numbering.
+TEST_F(SystemReportTest, ProcessorFamilyAndModelAsTheMakerNumbersThem)
+{
+    machine.cpuid.SetVendor("AuthenticAMD", 1);
+    machine.cpuid.SetFeatures(0x00830F10, 0x178BFBFF);
+    FakeReport report(machine, "R", "E");
+    const std::string text = report.Lines({"-P"});
+    EXPECT_NE(text.find("CPU Type:       Starglass  Test CPU 800 \n"
+                        "CPU Speed:      800 MHz\n"
+                        "Number of CPUs: 2\n"
+                        "Family:         23\n"
+                        "Model:          49\n"
+                        "Stepping:       0\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(SystemReportTest, HardDriveSectionWithAndWithoutDrives)
 {
     FakeReport report(machine, "R", "E");

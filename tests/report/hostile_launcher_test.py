@@ -1,6 +1,8 @@
 """The real launcher beside a dead network share (alone, under a local-type mount, holding the password
 database), in a private mount namespace: the configuration window opens in time, Escape closes it and then
-ends the launcher with status 0, and nothing of the launcher is left running once the share goes away. Runs under dbus-run-session, on a private Xvfb."""
+ends the launcher with status 0, as a close request does while the window's report still waits on the share,
+and nothing of the launcher is left running once the share goes away. Runs under dbus-run-session, on a
+private Xvfb."""
 import os
 import subprocess
 import sys
@@ -43,15 +45,8 @@ class LauncherBesideADeadShare(hostile.WithDeadShare, harness.LauncherTestCase):
         self.open_configuration_and_end()
 
     def open_configuration_and_end(self):
-        app = self.a11y.application()
-        button = self.a11y.button(app, "Check Your System Configuration")
-        extents = button.queryComponent().getExtents(self.a11y.pyatspi.DESKTOP_COORDS)
         clicked = time.monotonic()
-        subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2),
-                        str(extents.y + extents.height // 2), "click", "1"], check=True)
-        overview = harness.wait_for(
-            lambda: harness.x("xdotool", "search", "--onlyvisible", "--name", "^System Overview$").split(),
-            timeout=20, what="the System Overview window")[0]
+        overview = self.click_configuration()
         self.launcher.key(overview, "Escape")
         harness.wait_for(lambda: harness.map_state(self.launcher.window) == "IsViewable", timeout=20,
                          what="the main window back")
@@ -65,6 +60,45 @@ class LauncherBesideADeadShare(hostile.WithDeadShare, harness.LauncherTestCase):
         self.end_share()
         harness.wait_for(lambda: not launcher_processes(), timeout=10, what="the launcher's helpers to end")
 
+
+    def test_the_launcher_ends_while_the_configuration_report_waits_on_the_share(self):
+        # Escape on the main window (back once Escape closed the configuration window), and a close request to
+        # the hidden main window, as a window manager's close box or the end of the session sends.
+        def escape(overview):
+            self.launcher.key(overview, "Escape")
+            harness.wait_for(lambda: harness.map_state(self.launcher.window) == "IsViewable", timeout=20,
+                             what="the main window back")
+            self.launcher.key(self.launcher.window, "Escape")
+
+        def close_request(overview):
+            subprocess.run([os.environ["SG_SEND_CLOSE"], self.launcher.window], check=True)
+
+        for name, end in (("Escape", escape), ("close request", close_request)):
+            with self.subTest(name):
+                self.start()
+                overview = self.click_configuration()
+                # The report that fills the first page now waits on the share, up to its deadline.
+                harness.wait_for(lambda: self.share.statfs_requests > 0, timeout=10, what="the report to ask the share")
+                end(overview)
+                status = self.launcher.wait_exit(BOUND)
+                self.assertEqual(0, status, self.launcher.process.stderr.read()[-4000:])
+                self.launcher.close()
+                self.launcher = None
+                self.end_share()
+                harness.wait_for(lambda: not launcher_processes(), timeout=10, what="the launcher's helpers to end")
+                self.share = hostile.DeadShare(**self.SHARE)
+
+    def click_configuration(self):
+        """Clicks the configuration button, as a user does (the accessible action would wait for the window's
+        first report), and returns the configuration window once it is shown."""
+        app = self.a11y.application(pid=self.launcher.process.pid)
+        button = self.a11y.button(app, "Check Your System Configuration")
+        extents = button.queryComponent().getExtents(self.a11y.pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2),
+                        str(extents.y + extents.height // 2), "click", "1"], check=True)
+        return harness.wait_for(
+            lambda: harness.x("xdotool", "search", "--onlyvisible", "--name", "^System Overview$").split(),
+            timeout=20, what="the System Overview window")[0]
 
     def test_beside_a_bindfs_mount_of_a_folder_on_the_share(self):
         self.another_mount(source=os.path.join(self.share.folder, "inner"), kind="fuse.bindfs")

@@ -117,11 +117,11 @@ class RealRun(ReportText, unittest.TestCase):
         self.assertEqual(cpu_type, self.value("CPU Type:"))
         self.assertEqual(count, self.value("Number of CPUs:"))
         self.assertEqual(memory, self.value("Total:"))
-        vendor, family = cpuinfo_field("vendor_id"), int(cpuinfo_field("cpu family") or 0)
-        # The tool measures processors of these makers (the summary and the processor section each once); it
-        # gives "0" for the others.
+        # The tool measures a processor with a time-stamp counter (the summary and the processor section each
+        # once); it gives "0" for any other.
+        tsc = "tsc" in cpuinfo_field("flags").split()
         for measured in (speed, self.value("CPU Speed:")):
-            if (vendor == "GenuineIntel" and family > 4) or (vendor == "AuthenticAMD" and family > 5):
+            if tsc:
                 self.assertRegex(measured, r"^[1-9]\d* MHz$")
             else:
                 self.assertEqual(measured, "0")

@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         IntelCase{"brand_index_3", 0x6B1, kMmx, 0x1F03, {kOneRun}, "Genuine Intel Pentium(R) III Xeon(TM) processor with MMX"},
         IntelCase{"brand_index_5", 0x6B1, 0, 0x05, {kOneRun}, "Unknown Genuine Intel processor"},
         IntelCase{"brand_index_8_model0", 0x600, 0, 0x08, {kOneRun}, "Genuine Intel Pentium(R) 4 processor"},
+        // The table reads the four-bit family and model: model 0x18 is named as model 8, 0x1A as 10.
+        IntelCase{"extended_model_coppermine", 0x10686, kMmx, 0, {kOneRun}, "Intel Pentium(R) III Coppermine processor with MMX"},
+        IntelCase{"extended_model_brand_index", 0x106A0, 0, 0x02, {kOneRun}, "Genuine Intel Pentium(R) III processor"},
         IntelCase{"family15_mmx_only", 0xF29, kMmx, 0x08, {kOneRun}, " with MMX"},
         IntelCase{"family15_plain", 0xF29, 0, 0x08, {kOneRun}, ""}),
     [](const ::testing::TestParamInfo<IntelCase>& info) { return std::string(info.param.label); });
@@ -224,19 +227,25 @@ TEST(CpuIdentification, FeatureMasks)
     EXPECT_TRUE(CpuStats().HasFeature(0));
 }
 
-TEST(CpuIdentification, SignatureFieldsIgnoreExtendedFamilyAndModel)
+// The extended family counts only for family 15, the extended model only from family 6 on.
+TEST(CpuIdentification, FamilyAndModelWithTheExtendedFields)
 {
-    FakeMachine machine;
-    machine.cpuid.SetFeatures(0x00000F29, 0);
-    const CpuInfo cpu(false, machine.Sources());
-    EXPECT_EQ(15, cpu.GetFamily());
-    EXPECT_EQ(2, cpu.GetModel());
-    EXPECT_EQ(9, cpu.GetStepping());
-    machine.cpuid.SetFeatures(0x00B40F41, 0);
-    const CpuInfo zen(false, machine.Sources());
-    EXPECT_EQ(15, zen.GetFamily());
-    EXPECT_EQ(4, zen.GetModel());
-    EXPECT_EQ(1, zen.GetStepping());
+    const struct {
+        uint32_t signature;
+        int32_t family, model, stepping;
+    } cases[] = {
+        {0x00000F29, 15, 2, 9},   {0x00000686, 6, 8, 6},      {0x000306A9, 6, 58, 9},  {0x00020F32, 15, 35, 2},
+        {0x00B40F41, 26, 68, 1},  {0x00830F10, 23, 49, 0},    {0x00F10543, 5, 4, 3},   {0x00F306A9, 6, 58, 9},
+        {0x0FFFFFFF, 270, 255, 15},
+    };
+    for (const auto& c : cases) {
+        FakeMachine machine;
+        machine.cpuid.SetFeatures(c.signature, 0);
+        const CpuInfo cpu(false, machine.Sources());
+        EXPECT_EQ(c.family, cpu.GetFamily()) << std::hex << c.signature;
+        EXPECT_EQ(c.model, cpu.GetModel()) << std::hex << c.signature;
+        EXPECT_EQ(c.stepping, cpu.GetStepping()) << std::hex << c.signature;
+    }
 }
 
 TEST(CpuIdentification, WithoutCpuidTheRecordKeepsItsDefaults)

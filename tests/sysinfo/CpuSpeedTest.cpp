@@ -7,12 +7,13 @@ namespace {
 
 const int32_t kNormal = 0x20;
 const int32_t kHigh = 0x80;
+const uint32_t kTsc = 0x10;
 
 class CpuSpeed : public ::testing::Test {
 protected:
     CpuSpeed()
     {
-        machine.cpuid.SetFeatures(0x6B1, 0x800000);  // GenuineIntel family 6
+        machine.cpuid.SetFeatures(0x6B1, kTsc | 0x800000);  // GenuineIntel family 6
         machine.processor.priority = kNormal;
         machine.timer.sleepMicroseconds = 100000;
         machine.timer.sleepCycles = 240000000;
@@ -106,20 +107,30 @@ TEST_F(CpuSpeed, PriorityRaisedAndRestoredAroundEveryMethod)
 struct GateCase {
     const char* vendor;
     uint32_t signature;
+    uint32_t features;
     const char* text;
 };
 
-TEST_F(CpuSpeed, GateByVendorAndFamily)
+// Measured exactly when leaf 1 reports a time-stamp counter, whoever made the processor.
+TEST_F(CpuSpeed, GateByTheTimeStampCounterBit)
 {
     const GateCase cases[] = {
-        {"GenuineIntel", 0x480, "0"},        {"GenuineIntel", 0x543, "2400 MHz"}, {"GenuineIntel", 0xF29, "2400 MHz"},
-        {"AuthenticAMD", 0x591, "0"},        {"AuthenticAMD", 0x621, "2400 MHz"}, {"AuthenticAMD", 0xF41, "2400 MHz"},
-        {"CyrixInstead", 0x690, "0"},        {"CyrixInstead", 0x520, "0"},        {"CentaurHauls", 0x698, "0"},
-        {"UMC UMC UMC ", 0x6B1, "0"},
+        {"GenuineIntel", 0x480, 0, "0"},
+        {"GenuineIntel", 0x543, kTsc, "2400 MHz"},
+        {"GenuineIntel", 0x6B1, 0xFFFFFFEFu, "0"},
+        {"GenuineIntel", 0xF29, kTsc, "2400 MHz"},
+        {"AuthenticAMD", 0x501, kTsc, "2400 MHz"},
+        {"AuthenticAMD", 0x00830F10, 0x178BFBFFu, "2400 MHz"},
+        {"AuthenticAMD", 0x00830F10, 0x178BFBEFu, "0"},
+        {"CyrixInstead", 0x520, 0, "0"},
+        {"CyrixInstead", 0x440, kTsc, "2400 MHz"},
+        {"CentaurHauls", 0x698, kTsc, "2400 MHz"},
+        {"HygonGenuine", 0x00900F00, kTsc, "2400 MHz"},
+        {"UMC UMC UMC ", 0x6B1, 0, "0"},
     };
     for (const GateCase& c : cases) {
         machine.cpuid.SetVendor(c.vendor, 1);
-        machine.cpuid.SetFeatures(c.signature, 0);
+        machine.cpuid.SetFeatures(c.signature, c.features);
         machine.processor.priorityChanges.clear();
         EXPECT_EQ(c.text, Measure()) << c.vendor << " " << std::hex << c.signature;
         if (std::string(c.text) == "0") {

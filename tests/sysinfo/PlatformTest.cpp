@@ -49,9 +49,8 @@ TEST_F(RealMachine, ProcessorVendorAndSignatureMatchProcCpuinfo)
     const int family = std::atoi(CpuinfoField("cpu family").c_str());
     const int model = std::atoi(CpuinfoField("model").c_str());
     const int stepping = std::atoi(CpuinfoField("stepping").c_str());
-    // The probe reads the four-bit fields only.
-    EXPECT_EQ(family >= 15 ? 15 : family, info->GetCpuFamily());
-    EXPECT_EQ(model & 0xF, info->GetCpuModel());
+    EXPECT_EQ(family, info->GetCpuFamily());
+    EXPECT_EQ(model, info->GetCpuModel());
     EXPECT_EQ(stepping, info->GetCpuStepping());
     const bool mmx = (" " + CpuinfoField("flags") + " ").find(" mmx ") != std::string::npos;
     EXPECT_EQ(mmx, info->HasCpuFeature(0x800000));
@@ -115,12 +114,10 @@ uint64_t TimeStampCounter()
 // (A recorded nominal speed is no measure: cpuinfo_max_freq is the boost clock on some machines.)
 TEST(RealProcessor, MeasuredSpeedIsTheRateOfTheTimeStampCounter)
 {
-    const std::string vendor = CpuinfoField("vendor_id");
-    const int family = std::atoi(CpuinfoField("cpu family").c_str());
-    // The makers whose processors the probe measures.
-    if (!((vendor == "GenuineIntel" && family > 4) || (vendor == "AuthenticAMD" && family > 5))) {
+    // Only a processor with a time-stamp counter is measured.
+    if ((" " + CpuinfoField("flags") + " ").find(" tsc ") == std::string::npos) {
         const CpuInfo cpu(true, SysInfoSources::Platform());
-        EXPECT_EQ("0", cpu.GetSpeedText()) << "processor of \"" << vendor << "\", family " << family;
+        EXPECT_EQ("0", cpu.GetSpeedText()) << "processor without a time-stamp counter";
         return;
     }
     // The probe's interval is 100 ms: its thread waiting for a processor between its readings of clock

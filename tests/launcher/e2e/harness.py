@@ -73,6 +73,17 @@ def x(*command):
     return subprocess.run(command, capture_output=True, text=True).stdout
 
 
+def stacks(pid):
+    """All threads' stacks of a live process, as gdb reads them (or why it could not)."""
+    try:
+        done = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "set pagination off",
+                               "-ex", "thread apply all bt"],
+                              capture_output=True, text=True, timeout=120, stdin=subprocess.DEVNULL)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        return "no stacks: %s" % error
+    return done.stdout + done.stderr
+
+
 def window_facts(window):
     facts = {}
     for line in x("xwininfo", "-id", window).splitlines():
@@ -189,14 +200,30 @@ class Launcher:
         wait_for(lambda: map_state(self.window) == wanted, what="main window " + wanted)
 
     def key(self, window, key):
-        # Without a window manager the key goes to the window under the pointer.
+        # The key goes to the window holding the X input focus (with no window manager, to the window under
+        # the pointer while the root holds it): the window's being mapped is not enough.
+        seen = []
+
+        def focused():
+            seen[:] = [input_focus()]
+            return seen[0] == window
+        try:
+            wait_for(focused, what="the X input focus")
+        except AssertionError:
+            raise AssertionError("the X input focus stayed on %s, not on window %s" % (seen[0], window)) from None
         subprocess.run(["xdotool", "mousemove", "--window", window, "3", "3", "key", key], check=True)
 
     def wait_exit(self, timeout=None):
         try:
             return self.process.wait(timeout or self.TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise AssertionError("the launcher did not end")
+            pass
+        # What every thread of the live process is doing says why it did not end; then it goes.
+        dump = stacks(self.process.pid)
+        self.process.kill()
+        self.process.wait()
+        raise AssertionError("the launcher did not end; its threads were:\n%s\nits errors:\n%s"
+                             % (dump, self.process.stderr.read()))
 
     def close(self):
         if self.process.poll() is None:
@@ -224,11 +251,12 @@ class Accessibility:
         import pyatspi
         self.pyatspi = pyatspi
 
-    def application(self, name="sglauncher"):
+    def application(self, name="sglauncher", pid=None):
+        """The application of that name (and process, if given: an ended one may still be listed a moment)."""
         def find():
             desktop = self.pyatspi.Registry.getDesktop(0)
             for app in desktop:
-                if app is not None and app.name == name:
+                if app is not None and app.name == name and (pid is None or app.get_process_id() == pid):
                     return app
             return None
         return wait_for(find, what="the launcher on the accessibility bus")
@@ -298,7 +326,12 @@ class LauncherTestCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.display = Display(cls.SCREEN)
-        cls.a11y = Accessibility() if cls.ACCESSIBLE else None
+        # A class whose set-up fails is not taken down: its server would outlive the run.
+        try:
+            cls.a11y = Accessibility() if cls.ACCESSIBLE else None
+        except BaseException:
+            cls.display.close()
+            raise
 
     @classmethod
     def tearDownClass(cls):

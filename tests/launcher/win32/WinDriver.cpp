@@ -2,6 +2,7 @@
 // presses buttons. One command per run; facts go to standard output as UTF-8, one line each.
 //   sgwindriver wait TITLE [SECONDS]   waits until a visible top-level window has that title
 //   sgwindriver gone TITLE [SECONDS]   waits until no visible top-level window has that title
+//                                      (either, timed out, lists the visible ones on standard error)
 //   sgwindriver window TITLE           visible x y width height caption border screenwidth screenheight
 //   sgwindriver controls TITLE         per child: class id x y width height visible readonly text
 //   sgwindriver text TITLE CLASS       the whole text of the first child of that class
@@ -145,6 +146,25 @@ HWND Need(HWND window, const char* what)
     return window;
 }
 
+BOOL CALLBACK SayTopLevel(HWND window, LPARAM)
+{
+    if (!IsWindowVisible(window))
+        return TRUE;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    std::fprintf(stderr, "  %p process %lu class %s title %s\n", static_cast<void*>(window), process,
+                 Field(ClassOf(window)).c_str(), Field(Text(window)).c_str());
+    return TRUE;
+}
+
+// What a failed wait saw last, so that its failure tells a window that never came from one under another name.
+void SayTopLevels()
+{
+    std::fprintf(stderr, "visible top-level windows:\n");
+    if (!EnumWindows(SayTopLevel, 0))
+        std::fprintf(stderr, "  (the enumeration failed: error %lu)\n", GetLastError());
+}
+
 bool WaitFor(const std::wstring& title, bool present, double seconds)
 {
     const DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
@@ -212,6 +232,7 @@ int main(int argc, char** argv)
         // Said, so that a failure of the wait itself tells from one of Wine's.
         std::fprintf(stderr, "%s %s: still %s after %g s\n", argv[1], argv[2],
                      command == "wait" ? "not shown" : "shown", seconds);
+        SayTopLevels();
         return 1;
     }
     if (command == "drive")

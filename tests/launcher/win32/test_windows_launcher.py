@@ -7,6 +7,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 
@@ -64,10 +65,14 @@ def wait_for(condition, what):
 
 
 def drive(*arguments, check=True):
-    done = subprocess.run([WINE, DRIVER] + list(arguments), capture_output=True, timeout=120)
+    # Wine's own errors too (the run silences them), so that a driver that Wine ends says why.
+    started = time.monotonic()
+    done = subprocess.run([WINE, DRIVER] + list(arguments), capture_output=True, timeout=120,
+                          env=dict(os.environ, WINEDEBUG="err+all"))
     if check and done.returncode != 0:
-        raise AssertionError("driver %s: status %d, output %r, errors %r" % (
-            arguments, done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")))
+        raise AssertionError("driver %s: status %d after %.1f s, output %r, errors %r" % (
+            arguments, done.returncode, time.monotonic() - started, done.stdout.decode(errors="replace"),
+            done.stderr.decode(errors="replace")))
     return done.stdout.decode("utf-8")
 
 
@@ -213,7 +218,19 @@ class LauncherCase(harness.LauncherTestCase):
         self.assertEqual((w, h), (sw * 3 // 4, sh * 3 // 4))
 
     def wait_visible(self, title, visible=True):
-        drive("wait" if visible else "gone", title, str(TIMEOUT))
+        try:
+            drive("wait" if visible else "gone", title, str(TIMEOUT))
+        except AssertionError as failure:
+            raise AssertionError("%s; %s" % (failure, self.launcher_state())) from None
+
+    def launcher_state(self):
+        """Whether the launcher still runs, for a failure's message: a Wine process may have ended meanwhile."""
+        if not self.launcher:
+            return "no launcher started"
+        status = self.launcher.process.poll()
+        if status is None:
+            return "the launcher still runs"
+        return "the launcher ended with status %d, errors %r" % (status, self.launcher.process.stderr.read()[-4000:])
 
 
 class MainWindowTest(LauncherCase):

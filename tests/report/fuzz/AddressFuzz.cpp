@@ -1,10 +1,12 @@
 // The experience-report address for any six values: compared with a character-by-character
-// encoding of the same query, and checked for characters a command interpreter would act on.
+// encoding of the same query, and checked for characters a command interpreter would act on or a
+// browser would cut or drop.
 #include "ReportAddress.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -14,6 +16,7 @@ void Check(bool condition)
         std::abort();
 }
 
+// The site and the query's fixed text: only the replacements made over the whole address.
 wxString Encoded(const wxString& text)
 {
     wxString out;
@@ -30,6 +33,23 @@ wxString Encoded(const wxString& text)
         case '"': out += "%22"; break;
         default: out += c; break;
         }
+    }
+    return out;
+}
+
+// A value: the same, and every byte of its UTF-8 form that is "%", "#", "=", a control or not ASCII
+// percent-encoded.
+wxString EncodedValue(const wxString& value)
+{
+    wxString out;
+    const std::string bytes = value.utf8_string();
+    for (char ch : bytes)
+    {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '%' || c == '#' || c == '=' || c < 0x20 || c >= 0x7F)
+            out += wxString::Format("%%%02X", c);
+        else
+            out += Encoded(wxString(ch));
     }
     return out;
 }
@@ -52,11 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         values[i] = summary[i];
 
     const wxString address = BuildReportAddress("http://www.example.com", summary);
-    const wxString expected = Encoded("http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3&os="
-                                      + values[0] + "&cpu=" + values[1] + "&cpuspeed=" + values[2] + "&ncpu="
-                                      + values[3] + "&glrenderer=" + values[4] + "&mem=" + values[5]);
+    const wxString expected = Encoded("http://www.example.com/cgi-bin/lmw_report.cgi?product=StarglassMarsDemo-1.4.3&os=")
+                              + EncodedValue(values[0]) + Encoded("&cpu=") + EncodedValue(values[1])
+                              + Encoded("&cpuspeed=") + EncodedValue(values[2]) + Encoded("&ncpu=")
+                              + EncodedValue(values[3]) + Encoded("&glrenderer=") + EncodedValue(values[4])
+                              + Encoded("&mem=") + EncodedValue(values[5]);
     Check(address == expected);
     for (wxUniChar c : address)
-        Check(c != ' ' && c != '&' && c != '|' && c != '<' && c != '>' && c != '^' && c != '"');
+        Check(c > ' ' && c < 0x7F && c != '&' && c != '|' && c != '<' && c != '>' && c != '^' && c != '"'
+              && c != '#');
     return 0;
 }
