@@ -67,7 +67,7 @@ in_root() {
 bash "$top/scripts/deb-src.sh"
 wx_version=$(apt-cache showsrc wxwidgets3.2 | awk '/^Version:/ {print $2}' | sort -V | tail -n 1)
 [ -n "$wx_version" ] || { echo "$0: no wxwidgets3.2 source package (scripts/windows-libs.sh adds deb-src)" >&2; exit 1; }
-wx_recipe() { sed -n '/^# wx recipe:/,/^# end of wx recipe/p' "$0"; }
+wx_recipe() { sed -n '/^ *# wx recipe:/,/^ *# end of wx recipe/p' "$0"; }
 wx_key=$( { echo "$wx_version"; wx_recipe; } | sha256sum | cut -c1-16)
 if [ ! -f "$root/opt/wx/.complete-$wx_key" ]; then
   echo "building wxWidgets $wx_version (GTK 3, static) in the build root (once)" >&2
