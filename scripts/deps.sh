@@ -12,6 +12,7 @@ pkgs=(
   xserver-xorg-core xserver-xorg-video-dummy
   hyperfine time poppler-utils inxi
   xorriso genisoimage fuseiso
+  mmdebstrap dpkg-dev
   openbox xfwm4 wmctrl
   mutter sway xwayland wtype
   util-linux procps iproute2 libnss-wrapper

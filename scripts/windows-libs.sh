@@ -12,19 +12,7 @@ cache=${SG_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/starglass-windows}
 jobs=${SG_JOBS:-$(nproc)}
 mkdir -p "$cache"
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-# Source packages need a deb-src entry beside the binary one.
-if ! apt-cache showsrc wxwidgets3.2 2>/dev/null | grep '^Version:' >/dev/null; then
-  $sudo tee /etc/apt/sources.list.d/starglass-src.sources >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  $sudo apt-get update -qq
-fi
+bash "$top/scripts/deb-src.sh"
 
 source_version() { apt-cache showsrc "$1" | awk '/^Version:/ {print $2}' | sort -V | tail -n 1; }
 packages=(libjpeg-turbo libpng1.6 wxwidgets3.2)

@@ -30,6 +30,12 @@ std::vector<ChildQuery::Work>& Registry()
 std::atomic<int> g_control{-1};   // this process's end of the helper's socket
 std::atomic<pid_t> g_helper{0};
 
+// Older C libraries (glibc 2.31) name no close_range; the kernel's number is the same on every
+// architecture, and a kernel without the call answers ENOSYS, where the loop below takes over.
+#ifndef SYS_close_range
+#define SYS_close_range 436
+#endif
+
 // Nothing else stays open, so that a child stuck on a share holds no output or connection.
 void CloseAllBut(int kept)
 {
