@@ -15,6 +15,7 @@
 #include "PictureSize.h"
 #include "SiteAddress.h"
 #include "TextWindow.h"
+#include "ToolkitSetup.h"
 
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -22,8 +23,11 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -302,6 +306,21 @@ void MainWindow::OnClose(wxCloseEvent&)
 void MainWindow::EndProgram()
 {
     Destroy();
+    // The libraries' exit handlers run next, from wherever the request came (also from a report that waits
+    // and lets events in): the GL driver joins its worker threads, the accessibility bridge removes its
+    // socket. One that waits for a thread busy on a slow disk, or for a lock held further down this stack,
+    // would keep the program running: it ends half a second later whatever they still wait for.
+    try
+    {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            EndProcessNow(0);
+        }).detach();
+    }
+    catch (const std::system_error&)
+    {
+        // Ended by the handlers alone.
+    }
     std::exit(0);
 }
 

@@ -17,3 +17,6 @@ void SetUpToolkit();
 // GUI thread, so that it overlaps the toolkit's start instead of holding up the first labelled control.
 // Called first thing, before the toolkit starts.
 void StartFontSetUp();
+
+// Ends the process at once with that status, running no exit handler of any library.
+[[noreturn]] void EndProcessNow(int status);

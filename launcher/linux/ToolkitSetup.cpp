@@ -5,6 +5,8 @@
 #include <gdk/gdk.h>
 #include <pango/pangocairo.h>
 
+#include <cstdlib>
+
 void EnterProgramFolder()
 {
     // The launcher is started in its own folder.
@@ -37,4 +39,9 @@ void StartFontSetUp()
     // exists, and the toolkit measures its labels with that same map: made here, it is ready well before
     // the first button.
     pango_cairo_font_map_get_default();
+}
+
+void EndProcessNow(int status)
+{
+    std::_Exit(status);
 }

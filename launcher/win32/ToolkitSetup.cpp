@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 void ChooseDisplayBackend()
@@ -57,4 +58,12 @@ void SetUpToolkit()
 void StartFontSetUp()
 {
     // The system's fonts are ready before the program starts.
+}
+
+void EndProcessNow(int status)
+{
+    // Not ExitProcess: it would run the libraries' detach handlers, which may wait just as their exit
+    // handlers did.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+    std::_Exit(status);
 }

@@ -5,6 +5,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 import unittest
 
 import harness
@@ -125,6 +126,30 @@ class SecondaryWindowTest(harness.LauncherTestCase):
         harness.wait_for(lambda: any("GRAPHICS INFORMATION" in t.queryText().getText(0, -1)
                                      for t in self.nodes("text")), timeout=60, what="the Graphics text")
         self.close_main_window()
+
+
+class StuckExitHandlerTest(harness.LauncherTestCase):
+    """A library whose exit handler never returns, as one that joins a worker thread stuck on a slow disk: Escape
+    and a close request still end the launcher with status 0, half a second after its handlers start."""
+
+    def start_with_the_stuck_handler(self):
+        env = {"LD_PRELOAD": os.environ["SG_STUCK_EXIT_HANDLER"],
+               # The sanitizer's runtime would refuse a library loaded before it.
+               "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=0") + ":verify_asan_link_order=0"}
+        self.launcher = harness.Launcher(self.cd, extra_env=env)
+        return self.launcher
+
+    def test_escape_and_a_close_request_end_the_launcher(self):
+        for name, end in (("Escape", lambda launcher: launcher.key(launcher.window, "Escape")),
+                          ("close request", lambda launcher: subprocess.run([SEND_CLOSE, launcher.window], check=True))):
+            with self.subTest(name):
+                launcher = self.start_with_the_stuck_handler()
+                asked = time.monotonic()
+                end(launcher)
+                self.assertEqual(launcher.wait_exit(timeout=10), 0)
+                self.assertLess(time.monotonic() - asked, 3.0, "a launcher that ended only after its handlers' wait")
+                launcher.close()
+                self.launcher = None
 
 
 if __name__ == "__main__":
