@@ -1,6 +1,7 @@
 """The read-me and configuration windows as a screen-reader user meets them: close and reopen in one burst,
 Escape wherever the focus is, a session that leaves nothing from the toolkit on standard error, and a close
-request to the main window while they are open."""
+request to the main window while they are open; and the end of a launcher one of whose libraries never returns
+from its exit handler."""
 import os
 import re
 import subprocess
